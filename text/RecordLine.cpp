@@ -1,0 +1,74 @@
+#include "text/RecordLine.h"
+
+#include "text/Fields.h"
+
+#include <array>
+
+namespace lumeran {
+
+namespace {
+
+struct Placeholder {
+    const char16_t* name;
+    RecordField field;
+};
+
+// The order matters: later rows also expand what earlier rows inserted.
+constexpr std::array<Placeholder, 10> kPlaceholders{{
+    {u"%USER_ID%", FieldUserId},
+    {u"%USER_FIRST_NAME%", FieldFirstName},
+    {u"%USER_NAME%", FieldLastName},
+    {u"%USER_LAST_NAME%", FieldLastName},
+    {u"%USER_TITLE%", FieldTitle},
+    {u"%ID%", FieldUserId},
+    {u"%FIRST_NAME%", FieldFirstName},
+    {u"%NAME%", FieldLastName},
+    {u"%LAST_NAME%", FieldLastName},
+    {u"%TITLE%", FieldTitle},
+}};
+
+// Every occurrence, left to right without overlap; the inserted value is not searched again.
+QString ReplaceAllIgnoringCase(const QString& text, const QString& pattern, const QString& value)
+{
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(pattern, from, Qt::CaseInsensitive)) >= 0; from = at + pattern.size()) {
+        result += QStringView(text).mid(from, at - from);
+        result += value;
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}
+
+QString TrimControlAndSpace(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+QString BuildUserRecordLine(const QString& title, const QString& firstName, const QString& lastName,
+                            const QString& userId, const QString& dn)
+{
+    return title + u';' + firstName + u';' + lastName + u';' + userId + u';' + dn;
+}
+
+QString ExpandCNFormula(const QString& formula, const QString& line)
+{
+    std::array<QString, 5> fields;
+    for (int f = FieldTitle; f <= FieldUserId; ++f)
+        fields[f] = GetRecordField(line, f);
+
+    QString result = formula;
+    for (const Placeholder& p : kPlaceholders)
+        result = ReplaceAllIgnoringCase(result, QString::fromUtf16(p.name), fields[p.field]);
+    return TrimControlAndSpace(result);
+}
+
+} // namespace lumeran
