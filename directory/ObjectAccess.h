@@ -1,0 +1,37 @@
+// Single directory objects by path "LDAP://server/DN": reading one attribute as text,
+// renaming an object inside its parent container, and the text of a status code.
+#pragma once
+
+#include "directory/platform/ObjectAccess.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace lumeran {
+
+using platform::HRESULT;
+
+// A value that has no text form (null, or several values). It is no directory
+// failure: it ends the running command and reaches the user.
+class VariantConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QString AdsPath(const QString& server, const QString& dn);
+
+// The value as text; empty when the object cannot be bound or the value not read.
+// Throws VariantConversionError for several values or a null value.
+QString ReadObjectAttribute(const QString& server, const QString& dn, const QString& attribute);
+
+// newRelativeName is the whole "CN=..." element. 0 on success, else the HRESULT of the failed step.
+HRESULT RenameDirectoryObject(const QString& server, const QString& dn, const QString& newRelativeName);
+
+// The first line of the message text for a status code; empty when there is none.
+QString GetSystemMessage(quint32 code);
+
+// The text of a variant as the attribute read gives it (see ReadObjectAttribute).
+QString VariantToText(const QVariant& value);
+
+} // namespace lumeran

@@ -1,0 +1,30 @@
+// The LDAP search session: one session opened, bound as the current user, searched
+// and closed per call, handing back the DNs in the server's order.
+#pragma once
+
+#include "directory/platform/LdapClient.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace lumeran {
+
+// Owns a session handle and unbinds it, bound or not.
+struct DirectorySessionCloser {
+    void operator()(platform::LdapSession* session) const;
+};
+using DirectorySession = std::unique_ptr<platform::LdapSession, DirectorySessionCloser>;
+
+enum LdapScope { ScopeBase = 0, ScopeOneLevel = 1, ScopeSubtree = 2 };
+
+// 0 once bound; 1 when no session was created; else the LDAP code of the failed step.
+// The session is handed back whenever one exists.
+int LDAPOpen(const QString& server, quint16 port, qint32 protocolVersion, DirectorySession& session);
+
+// The status of LDAPOpen; every entry's DN in server order, also when the search
+// itself fails part way (its own outcome never reaches the status).
+int LDAPSearchDNs(const QString& server, quint16 port, const QString& base, int scope, const QString& filter,
+                  QStringList& dns);
+
+} // namespace lumeran
