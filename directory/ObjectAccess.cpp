@@ -1,0 +1,105 @@
+#include "directory/ObjectAccess.h"
+
+#include "directory/ZeroTerminated.h"
+#include "directory/platform/Platform.h"
+#include "text/Fields.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <array>
+
+namespace lumeran {
+
+using namespace platform;
+
+namespace {
+
+constexpr quint32 kMessageBufferSize = 255;
+
+QString TypeName(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("Array");
+    if (value.typeId() == QMetaType::Nullptr)
+        return QStringLiteral("Null");
+    return QString::fromLatin1(value.typeName());
+}
+
+} // namespace
+
+QString AdsPath(const QString& server, const QString& dn)
+{
+    return QStringLiteral("LDAP://%1/%2").arg(server, dn);
+}
+
+QString VariantToText(const QVariant& value)
+{
+    if (!value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QLocale::system().toString(value.toDouble(), 'g', 15);
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime:
+        return QLocale::system().toString(value.toDateTime(), QLocale::ShortFormat);
+    default:
+        throw VariantConversionError(
+            QStringLiteral("Could not convert variant of type (%1) into type (String)").arg(TypeName(value)).toStdString());
+    }
+}
+
+QString ReadObjectAttribute(const QString& server, const QString& dn, const QString& attribute)
+{
+    const QString path = AdsPath(server, dn);
+    std::unique_ptr<DirectoryObject> object;
+    if (objectAccess().getObject(ZeroTerminated(path), ObjectInterface::IADs, object) != kSOk)
+        return {};
+    QVariant value;
+    if (object->get(attribute, value) < 0)
+        return {};
+    return VariantToText(value);
+}
+
+HRESULT RenameDirectoryObject(const QString& server, const QString& dn, const QString& newRelativeName)
+{
+    const QString parent = GetParentDN(dn, 1);
+    const QString objectPath = AdsPath(server, dn);
+    const QString containerPath = AdsPath(server, parent);
+    std::unique_ptr<DirectoryObject> container;
+    if (const HRESULT hr = objectAccess().getObject(ZeroTerminated(containerPath), ObjectInterface::IADsContainer,
+                                                    container);
+        hr != kSOk)
+        return hr;
+    std::unique_ptr<DirectoryObject> moved;
+    if (const HRESULT hr = container->moveHere(objectPath, newRelativeName, moved); hr < 0)
+        return hr;
+    return kSOk;
+}
+
+QString GetSystemMessage(quint32 code)
+{
+    std::array<char16_t, kMessageBufferSize> buffer{};
+    kernelServices().formatMessage(kFormatMessageFromSystem, nullptr, code, 0, buffer.data(), kMessageBufferSize,
+                                   nullptr);
+    const auto length = std::find(buffer.begin(), buffer.end(), u'\0') - buffer.begin();
+    const QString text = QString::fromUtf16(buffer.data(), length);
+    const qsizetype lineEnd = text.indexOf(QStringLiteral("\r\n"));
+    return lineEnd < 0 ? text : text.left(lineEnd);
+}
+
+} // namespace lumeran

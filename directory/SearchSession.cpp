@@ -1,0 +1,66 @@
+#include "directory/SearchSession.h"
+
+#include "directory/ZeroTerminated.h"
+#include "directory/platform/Platform.h"
+
+namespace lumeran {
+
+using namespace platform;
+
+namespace {
+
+struct ResultFreer {
+    void operator()(LdapResult* result) const { ldapClient().msgFree(result); }
+};
+
+// A DN text allocated by the client, handed back to it.
+struct ClientText {
+    char16_t* text;
+    ~ClientText()
+    {
+        if (text)
+            ldapClient().memFree(text);
+    }
+};
+
+} // namespace
+
+void DirectorySessionCloser::operator()(LdapSession* session) const
+{
+    ldapClient().unbind(session);
+}
+
+int LDAPOpen(const QString& server, quint16 port, qint32 protocolVersion, DirectorySession& session)
+{
+    LdapClient& client = ldapClient();
+    session.reset(client.init(ZeroTerminated(server), quint32(port)));
+    if (!session)
+        return 1;
+    if (const quint32 rc = client.setOption(session.get(), kLdapOptProtocolVersion, &protocolVersion); rc != 0)
+        return int(rc);
+    return int(client.bind(session.get(), nullptr, nullptr, kLdapAuthNtlm));
+}
+
+int LDAPSearchDNs(const QString& server, quint16 port, const QString& base, int scope, const QString& filter,
+                  QStringList& dns)
+{
+    dns.clear();
+    DirectorySession session;
+    const int status = LDAPOpen(server, port, 3, session);
+    if (status == 0) {
+        LdapClient& client = ldapClient();
+        LdapResult* raw = nullptr;
+        // The search's own outcome is not examined: whatever entries came back are listed.
+        client.searchSync(session.get(), ZeroTerminated(base), quint32(scope), ZeroTerminated(filter), nullptr, 0,
+                          &raw);
+        const std::unique_ptr<LdapResult, ResultFreer> result(raw);
+        for (LdapEntry* entry = result ? client.firstEntry(session.get(), result.get()) : nullptr; entry;
+             entry = client.nextEntry(session.get(), entry)) {
+            const ClientText dn{client.getDn(session.get(), entry)};
+            dns << (dn.text ? QString::fromUtf16(dn.text) : QString());
+        }
+    }
+    return status;
+}
+
+} // namespace lumeran

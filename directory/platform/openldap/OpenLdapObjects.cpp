@@ -1,0 +1,153 @@
+#include "directory/platform/openldap/OpenLdapObjects.h"
+
+#include "directory/platform/openldap/ConnectionPool.h"
+#include "directory/platform/openldap/StatusCodes.h"
+
+#include <QHash>
+
+namespace lumeran::platform::openldap {
+
+namespace {
+
+constexpr quint32 kDefaultLdapPort = 389;
+
+struct BerValuesFreer {
+    void operator()(berval** values) const { ldap_value_free_len(values); }
+};
+
+// A value as the object layer types it: text when it is UTF-8, bytes otherwise.
+QVariant ValueOf(const berval& value)
+{
+    const QByteArray bytes(value.bv_val, qsizetype(value.bv_len));
+    QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        return bytes;
+    return text;
+}
+
+QVariant ValuesOf(LDAP* ld, LDAPMessage* entry, const char* attribute)
+{
+    const std::unique_ptr<berval*, BerValuesFreer> values(ldap_get_values_len(ld, entry, attribute));
+    const int count = values ? ldap_count_values_len(values.get()) : 0;
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return ValueOf(*values.get()[0]);
+    QVariantList all;
+    for (int i = 0; i < count; ++i)
+        all << ValueOf(*values.get()[i]);
+    return all;
+}
+
+using AttributeValues = QHash<QString, QVariant>; // keyed by lower-case name
+
+// A base read of the object; every attribute the server returns goes into values.
+int ReadEntry(const QByteArray& uri, const QString& dn, const char* requested, AttributeValues* values)
+{
+    const QByteArray base = dn.toUtf8();
+    return ConnectionPool::instance().run(uri, [&](LDAP* ld) {
+        char* attributes[] = {const_cast<char*>(requested), nullptr};
+        LDAPMessage* raw = nullptr;
+        const int rc = ldap_search_ext_s(ld, base.constData(), LDAP_SCOPE_BASE, "(objectClass=*)", attributes, 0,
+                                         nullptr, nullptr, nullptr, 1, &raw);
+        const LdapMessageHandle message(raw);
+        if (rc != LDAP_SUCCESS)
+            return rc;
+        LDAPMessage* entry = ldap_first_entry(ld, message.get());
+        if (!entry)
+            return LDAP_NO_SUCH_OBJECT; // present but not visible to this user
+        if (values) {
+            BerElement* ber = nullptr;
+            for (char* a = ldap_first_attribute(ld, entry, &ber); a; a = ldap_next_attribute(ld, entry, ber)) {
+                const LdapText name(a);
+                values->insert(QString::fromUtf8(a).toLower(), ValuesOf(ld, entry, a));
+            }
+            ber_free(ber, 0);
+        }
+        return LDAP_SUCCESS;
+    });
+}
+
+class LdapObject final : public DirectoryObject {
+public:
+    LdapObject(QByteArray uri, QString dn, AttributeValues values)
+        : uri_(std::move(uri)), dn_(std::move(dn)), values_(std::move(values))
+    {
+    }
+
+    HRESULT get(const QString& attribute, QVariant& value) override
+    {
+        value.clear();
+        const QString key = attribute.toLower();
+        if (!values_.contains(key)) {
+            // Not among the object's ordinary attributes: one more read names it,
+            // for the attributes a server only returns when asked by name.
+            AttributeValues asked;
+            const int rc = ReadEntry(uri_, dn_, attribute.toUtf8().constData(), &asked);
+            if (rc != LDAP_SUCCESS)
+                return HresultForLdapCode(ToWindowsLdapCode(rc));
+            values_.insert(key, asked.value(key));
+        }
+        value = values_.value(key);
+        return value.isValid() ? kSOk : kEAdsPropertyNotFound;
+    }
+
+    HRESULT moveHere(const QString& sourcePath, const QString& newName,
+                     std::unique_ptr<DirectoryObject>& moved) override
+    {
+        moved.reset();
+        QString sourceServer;
+        QString sourceDn;
+        if (!ParseAdsPath(sourcePath, sourceServer, sourceDn))
+            return kEAdsBadPathname;
+        const QByteArray source = sourceDn.toUtf8();
+        const QByteArray rdn = newName.toUtf8();
+        const QByteArray container = dn_.toUtf8();
+        // The old RDN is deleted: Active Directory allows nothing else.
+        const int rc = ConnectionPool::instance().run(uri_, [&](LDAP* ld) {
+            return ldap_rename_s(ld, source.constData(), rdn.constData(), container.constData(), 1, nullptr, nullptr);
+        });
+        if (rc != LDAP_SUCCESS)
+            return HresultForLdapCode(ToWindowsLdapCode(rc));
+        moved = std::make_unique<LdapObject>(uri_, newName + u',' + dn_, AttributeValues{});
+        return kSOk;
+    }
+
+private:
+    QByteArray uri_;
+    QString dn_;
+    AttributeValues values_;
+};
+
+} // namespace
+
+bool ParseAdsPath(const QString& path, QString& server, QString& dn)
+{
+    static const QString prefix = QStringLiteral("LDAP://");
+    if (!path.startsWith(prefix)) // the provider name is case-sensitive
+        return false;
+    const qsizetype slash = path.indexOf(u'/', prefix.size());
+    server = path.mid(prefix.size(), slash < 0 ? -1 : slash - prefix.size());
+    dn = slash < 0 ? QString() : path.mid(slash + 1);
+    return true;
+}
+
+HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object)
+{
+    object.reset();
+    QString server;
+    QString dn;
+    if (!path || !ParseAdsPath(QString::fromUtf16(path), server, dn))
+        return kEAdsBadPathname;
+    const QByteArray uri = LdapUriFor(server, kDefaultLdapPort);
+    AttributeValues values;
+    // Reading binds with every ordinary attribute; a container only has to exist.
+    const bool reading = iid == ObjectInterface::IADs;
+    const int rc = ReadEntry(uri, dn, reading ? "*" : LDAP_NO_ATTRS, reading ? &values : nullptr);
+    if (rc != LDAP_SUCCESS)
+        return HresultForLdapCode(ToWindowsLdapCode(rc));
+    object = std::make_unique<LdapObject>(uri, dn, std::move(values));
+    return kSOk;
+}
+
+} // namespace lumeran::platform::openldap
