@@ -22,9 +22,15 @@ struct SearchInputs {
 void RunSearchCommand(const std::function<SearchInputs()>& readInputs, bool isFrench, LogLines& log,
                       ProgressIndicator& progress, MessagePump& pump);
 
+struct RenameOptions {
+    // Writes the lines a real pass writes before each directory call, and makes none.
+    bool dryRun = false;
+};
+
 // Renames every record line's object whose CN changes under the formula, which is
 // read anew for each line that reaches it; appends one result line per object.
+// Lines appended during the pass are never processed by it.
 void RunRenameCommand(const QString& server, const std::function<QString()>& readFormula, LogLines& log,
-                      ProgressIndicator& progress);
+                      ProgressIndicator& progress, const RenameOptions& options = {});
 
 } // namespace lumeran

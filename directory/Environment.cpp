@@ -2,6 +2,7 @@
 
 #include "directory/ZeroTerminated.h"
 #include "directory/platform/Platform.h"
+#include "text/DistinguishedName.h"
 
 #include <vector>
 
@@ -10,21 +11,6 @@ namespace lumeran {
 using namespace platform;
 
 namespace {
-
-// Equal after a to z are turned into capitals; every other character as it is.
-bool SameNameIgnoringAsciiCase(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a.at(i).unicode();
-        const char16_t y = b.at(i).unicode();
-        const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-        if (upper(x) != upper(y))
-            return false;
-    }
-    return true;
-}
 
 QString LowerAsciiLetters(QString text)
 {
@@ -67,7 +53,7 @@ QString GetDefaultServer()
     const QString logon = StripUNCPrefix(ExpandEnvString(QStringLiteral("%LOGONSERVER%")));
     const QString domain = ExpandEnvString(QStringLiteral("%USERDOMAIN%"));
     const bool same = (logon.isEmpty() && domain.isEmpty())
-        || (!logon.isEmpty() && !domain.isEmpty() && SameNameIgnoringAsciiCase(logon, domain));
+        || (!logon.isEmpty() && !domain.isEmpty() && EqualIgnoringAsciiCase(logon, domain));
     return same ? StripUNCPrefix(GetDCName(QString())) : logon;
 }
 

@@ -51,12 +51,25 @@ QString TrimControlAndSpace(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+// A ";" would shift the fields when the line is read back, and a line break would
+// split it: either could make another object's text stand where the DN is read.
+QString RecordValue(const QString& value)
+{
+    QString safe = value;
+    for (QChar& c : safe) {
+        if (c == u';' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return safe;
+}
+
 } // namespace
 
 QString BuildUserRecordLine(const QString& title, const QString& firstName, const QString& lastName,
                             const QString& userId, const QString& dn)
 {
-    return title + u';' + firstName + u';' + lastName + u';' + userId + u';' + dn;
+    return RecordValue(title) + u';' + RecordValue(firstName) + u';' + RecordValue(lastName) + u';'
+        + RecordValue(userId) + u';' + dn;
 }
 
 QString ExpandCNFormula(const QString& formula, const QString& line)

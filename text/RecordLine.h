@@ -9,7 +9,8 @@ namespace lumeran {
 // Field numbers of the user record line.
 enum RecordField { FieldTitle = 1, FieldFirstName = 2, FieldLastName = 3, FieldUserId = 4, FieldDN = 5 };
 
-// The five values joined by ";", nothing quoted or escaped.
+// The five values joined by ";", nothing quoted or escaped. In the first four each
+// ";", carriage return and line feed becomes a space; the DN stays as given.
 QString BuildUserRecordLine(const QString& title, const QString& firstName, const QString& lastName,
                             const QString& userId, const QString& dn);
 

@@ -1,0 +1,92 @@
+#include "text/DistinguishedName.h"
+
+#include "text/Fields.h"
+
+namespace lumeran {
+
+namespace {
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+char16_t UpperAscii(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+} // namespace
+
+QString EscapeDnValue(const QString& value)
+{
+    static const QString special = QStringLiteral(",+\"\\<>;=");
+    QString escaped;
+    escaped.reserve(value.size() + 8);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == u'\0') {
+            escaped += QStringLiteral("\\00");
+            continue;
+        }
+        const bool leading = i == 0 && (c == u'#' || c == u' ');
+        const bool trailing = i == value.size() - 1 && c == u' ';
+        if (special.contains(c) || leading || trailing)
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString UnescapeDnValue(const QString& escaped)
+{
+    QByteArray utf8;
+    utf8.reserve(escaped.size());
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        const QChar c = escaped.at(i);
+        if (c != u'\\' || i + 1 >= escaped.size()) {
+            utf8 += QString(c).toUtf8();
+            continue;
+        }
+        const int high = HexDigit(escaped.at(i + 1));
+        const int low = i + 2 < escaped.size() ? HexDigit(escaped.at(i + 2)) : -1;
+        if (high >= 0 && low >= 0) {
+            utf8 += char(high * 16 + low);
+            i += 2;
+        } else {
+            utf8 += QString(escaped.at(i + 1)).toUtf8();
+            i += 1;
+        }
+    }
+    return QString::fromUtf8(utf8);
+}
+
+QString FirstRdnValue(const QString& dn)
+{
+    const QString parent = GetParentDN(dn, 1);
+    // Without a parent the whole name is the first element (unless it ended on a comma).
+    const qsizetype elementLength = parent.isEmpty() && !dn.endsWith(u',') ? dn.size() : dn.size() - parent.size() - 1;
+    const QString element = dn.left(elementLength);
+    const qsizetype equals = element.indexOf(u'=');
+    return UnescapeDnValue(element.mid(equals + 1));
+}
+
+bool EqualIgnoringAsciiCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (UpperAscii(a.at(i).unicode()) != UpperAscii(b.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace lumeran

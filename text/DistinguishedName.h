@@ -1,0 +1,24 @@
+// Attribute values inside distinguished names: escaping a value for a new RDN,
+// undoing both escape forms servers write ("\," and "\2C"), and comparing names
+// the way the directory's ASCII-only case rule does.
+#pragma once
+
+#include <QString>
+
+namespace lumeran {
+
+// A backslash before , + " \ < > ; = and before a leading "#" or space and a
+// trailing space; NUL as \00. Everything else as it is.
+QString EscapeDnValue(const QString& value);
+
+// Both escape forms undone: "\c" gives c, "\XX" gives the byte XX, and the bytes
+// are read as UTF-8 ("\C3\A9" is "é").
+QString UnescapeDnValue(const QString& escaped);
+
+// The value of the DN's first element, escapes undone: "CN=Doe\, John,OU=x" -> "Doe, John".
+QString FirstRdnValue(const QString& dn);
+
+// Equal when they have the same length and differ at most in the case of A to Z.
+bool EqualIgnoringAsciiCase(const QString& a, const QString& b);
+
+} // namespace lumeran
