@@ -19,6 +19,9 @@ void TestRecordLine::buildLine()
              u"Mr;John;Doe;jdoe;CN=jdoe,DC=x"_s);
     QCOMPARE(BuildUserRecordLine({}, {}, {}, {}, u"CN=x,DC=y"_s), u";;;;CN=x,DC=y"_s);
     QCOMPARE(BuildUserRecordLine({}, {}, {}, u"only"_s, u"CN=x"_s), u";;;only;CN=x"_s);
+    // A separator or line break inside a value would shift or split the fields.
+    QCOMPARE(BuildUserRecordLine(u"R&D; Lab"_s, u"a\r\nb"_s, u"c\nd"_s, u"e;"_s, u"CN=Semi\\3BColon,DC=x"_s),
+             u"R&D  Lab;a  b;c d;e ;CN=Semi\\3BColon,DC=x"_s);
 }
 
 void TestRecordLine::expand_data()

@@ -1,0 +1,103 @@
+#include "text/DistinguishedName.h"
+
+#include <QTest>
+
+using namespace lumeran;
+using namespace Qt::StringLiterals;
+
+class TestDistinguishedName : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void escape_data();
+    void escape();
+    void unescape_data();
+    void unescape();
+    void firstRdnValue_data();
+    void firstRdnValue();
+    void asciiCase_data();
+    void asciiCase();
+};
+
+void TestDistinguishedName::escape_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain") << u"Doe John (jdoe)"_s << u"Doe John (jdoe)"_s;
+    QTest::newRow("comma") << u"Doe, John"_s << u"Doe\\, John"_s;
+    QTest::newRow("every special") << u"a,b+c\"d\\e<f>g;h=i"_s << u"a\\,b\\+c\\\"d\\\\e\\<f\\>g\\;h\\=i"_s;
+    QTest::newRow("leading hash") << u"#1"_s << u"\\#1"_s;
+    QTest::newRow("inner hash") << u"a#1"_s << u"a#1"_s;
+    QTest::newRow("leading and trailing space") << u" a "_s << u"\\ a\\ "_s;
+    QTest::newRow("inner spaces") << u"a  b"_s << u"a  b"_s;
+    QTest::newRow("NUL") << u"a\0b"_s << u"a\\00b"_s;
+    QTest::newRow("non-ASCII kept") << u"Zo\u00EB \u00D8ster"_s << u"Zo\u00EB \u00D8ster"_s;
+}
+
+void TestDistinguishedName::escape()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, escaped);
+    QCOMPARE(EscapeDnValue(value), escaped);
+    QCOMPARE(UnescapeDnValue(escaped), value); // and back
+}
+
+void TestDistinguishedName::unescape_data()
+{
+    QTest::addColumn<QString>("escaped");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("character form") << u"Doe\\, Jane"_s << u"Doe, Jane"_s;
+    QTest::newRow("hex form") << u"Semi\\3BColon"_s << u"Semi;Colon"_s;
+    QTest::newRow("lower-case hex") << u"Equals\\3dSign"_s << u"Equals=Sign"_s;
+    QTest::newRow("CR LF in hex") << u"a\\0D\\0Ab"_s << u"a\r\nb"_s;
+    QTest::newRow("UTF-8 in hex") << u"\\C3\\A9cole"_s << u"\u00E9cole"_s;
+    QTest::newRow("escaped backslash") << u"a\\\\b"_s << u"a\\b"_s;
+    QTest::newRow("backslash then one hex digit") << u"\\3x"_s << u"3x"_s;
+    QTest::newRow("trailing backslash") << u"a\\"_s << u"a\\"_s;
+}
+
+void TestDistinguishedName::unescape()
+{
+    QFETCH(QString, escaped);
+    QTEST(UnescapeDnValue(escaped), "value");
+}
+
+void TestDistinguishedName::firstRdnValue_data()
+{
+    QTest::addColumn<QString>("dn");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << u"CN=jdoe,OU=Staff,DC=x"_s << u"jdoe"_s;
+    QTest::newRow("escaped comma") << u"CN=Doe\\, Jane,OU=T,DC=x"_s << u"Doe, Jane"_s;
+    QTest::newRow("hex escape") << u"CN=Semi\\3BColon,OU=T,DC=x"_s << u"Semi;Colon"_s;
+    QTest::newRow("no parent") << u"CN=solo"_s << u"solo"_s;
+    QTest::newRow("trailing comma") << u"CN=a,"_s << u"a"_s;
+    QTest::newRow("equals in the value") << u"CN=a\\=b,DC=x"_s << u"a=b"_s;
+}
+
+void TestDistinguishedName::firstRdnValue()
+{
+    QFETCH(QString, dn);
+    QTEST(FirstRdnValue(dn), "value");
+}
+
+void TestDistinguishedName::asciiCase_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("same") << u"abc"_s << u"abc"_s << true;
+    QTest::newRow("ASCII case") << u"CN=JDOE"_s << u"cn=jdoe"_s << true;
+    QTest::newRow("accented case differs") << u"\u00C9"_s << u"\u00E9"_s << false;
+    QTest::newRow("lengths differ") << u"ab"_s << u"abc"_s << false;
+    QTest::newRow("both empty") << QString() << u""_s << true;
+    QTest::newRow("bracket vs backtick") << u"["_s << u"{"_s << false;
+}
+
+void TestDistinguishedName::asciiCase()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QTEST(EqualIgnoringAsciiCase(a, b), "equal");
+}
+
+QTEST_APPLESS_MAIN(TestDistinguishedName)
+#include "tst_distinguishedname.moc"
