@@ -16,6 +16,8 @@ int g_pageSize = [] {
     return ok && fromEnvironment > 0 ? fromEnvironment : 1000;
 }();
 
+int g_lastSearchPages = 0;
+
 QString FromZ(const char16_t* text)
 {
     return text ? QString::fromUtf16(text) : QString();
@@ -95,6 +97,11 @@ void SetLdapPageSize(int entries)
     g_pageSize = entries > 0 ? entries : 1000;
 }
 
+int LastSearchPageCount()
+{
+    return g_lastSearchPages;
+}
+
 LdapSession* OpenLdapClient::init(const char16_t* host, quint32 port)
 {
     return reinterpret_cast<LdapSession*>(OpenLdapSession(LdapUriFor(FromZ(host), port)).release());
@@ -140,6 +147,7 @@ quint32 OpenLdapClient::searchSync(LdapSession* session, const char16_t* base, q
     } while (rc == LDAP_SUCCESS && cookie.bv_len > 0);
     ber_memfree(cookie.bv_val);
 
+    g_lastSearchPages = int(paged->pages.size());
     if (!paged->pages.empty()) {
         paged->entries.push_back(nullptr);
         *result = reinterpret_cast<LdapResult*>(paged.release());

@@ -26,4 +26,7 @@ public:
 int LdapPageSize();
 void SetLdapPageSize(int entries);
 
+// How many pages the last search took; for tests and diagnostics.
+int LastSearchPageCount();
+
 } // namespace lumeran::platform::openldap

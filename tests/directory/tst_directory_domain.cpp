@@ -1,0 +1,186 @@
+// The directory services against the real AD domain controller of the fixture:
+// searches, attribute reads, renames as the Administrator and as an ordinary user,
+// and the discovery of the domain.
+#include "directory/Environment.h"
+#include "directory/ObjectAccess.h"
+#include "directory/SearchSession.h"
+#include "directory/platform/openldap/OpenLdapClient.h"
+#include "tests/support/TestDomain.h"
+
+#include <QTest>
+
+using namespace lumeran;
+using namespace lumeran::testing;
+using namespace Qt::StringLiterals;
+
+class TestDirectoryDomain : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void subtreeSearchListsEveryUserInServerOrder();
+    void pagedSearchDeliversEveryEntry();
+    void scopesAndFailures_data();
+    void scopesAndFailures();
+    void unreachableServer();
+    void attributeReads();
+    void multiValuedAttributeIsNoText();
+    void renameAsAdministrator();
+    void renameRefusedForAnOrdinaryUser();
+    void renameToAnExistingNameFails();
+    void primaryDomainAndDefaultServer();
+
+private:
+    TestDomain domain_;
+};
+
+void TestDirectoryDomain::initTestCase()
+{
+    domain_ = TestDomain::fromEnvironment();
+    if (domain_.server.isEmpty())
+        QSKIP("needs the AD domain fixture (tests/fixtures/ad-domain)");
+}
+
+void TestDirectoryDomain::subtreeSearchListsEveryUserInServerOrder()
+{
+    QStringList dns;
+    QCOMPARE(LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns), 0);
+    QCOMPARE(dns.size(), domain_.users.size() + domain_.bulkUsers);
+    QCOMPARE(dns, TestDomain::ldapsearchDns(domain_.base, u"(ObjectClass=user)"_s));
+    for (const FixedUser& user : domain_.users)
+        QVERIFY2(dns.contains(user.dn), qPrintable(user.dn));
+}
+
+void TestDirectoryDomain::pagedSearchDeliversEveryEntry()
+{
+    if (domain_.bulkUsers < 1000)
+        QSKIP("needs a domain with many users (--users 2500)");
+    platform::openldap::SetLdapPageSize(300);
+    QStringList dns;
+    QCOMPARE(LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns), 0);
+    platform::openldap::SetLdapPageSize(1000);
+    const int expected = int(domain_.users.size()) + domain_.bulkUsers;
+    QCOMPARE(dns.size(), expected);
+    QVERIFY(platform::openldap::LastSearchPageCount() >= expected / 300);
+    QCOMPARE(QSet<QString>(dns.begin(), dns.end()).size(), expected); // no entry twice
+    QVERIFY(dns.contains(u"CN=user%1,"_s.arg(domain_.bulkUsers, 5, 10, QChar(u'0')) + domain_.base));
+}
+
+void TestDirectoryDomain::scopesAndFailures_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<int>("scope");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("count");
+    const QString base = qEnvironmentVariable("LUMERAN_TEST_BASE");
+    const int users = 9 + qEnvironmentVariableIntValue("LUMERAN_TEST_USERS");
+    QTest::newRow("base scope on a user") << u"CN=jdoe,"_s + base << int(ScopeBase) << u"(ObjectClass=user)"_s << 1;
+    QTest::newRow("base scope on the OU") << base << int(ScopeBase) << u"(ObjectClass=user)"_s << 0;
+    QTest::newRow("one level") << base << int(ScopeOneLevel) << u"(ObjectClass=user)"_s << users;
+    QTest::newRow("one level, everything") << base << int(ScopeOneLevel) << u"(objectClass=*)"_s << users;
+    QTest::newRow("filter matching nothing") << base << int(ScopeSubtree) << u"(sAMAccountName=nobody)"_s << 0;
+    QTest::newRow("bad filter") << base << int(ScopeSubtree) << u"((("_s << 0;
+    QTest::newRow("missing base") << u"OU=Missing,"_s + base << int(ScopeSubtree) << u"(ObjectClass=user)"_s << 0;
+    QTest::newRow("malformed base") << u"not a dn"_s << int(ScopeSubtree) << u"(ObjectClass=user)"_s << 0;
+}
+
+void TestDirectoryDomain::scopesAndFailures()
+{
+    QFETCH(QString, base);
+    QFETCH(int, scope);
+    QFETCH(QString, filter);
+    QStringList dns{u"stale"_s};
+    QCOMPARE(LDAPSearchDNs(domain_.server, 389, base, scope, filter, dns), 0); // the search's failure stays out
+    QTEST(int(dns.size()), "count");
+}
+
+void TestDirectoryDomain::unreachableServer()
+{
+    QStringList dns{u"stale"_s};
+    QCOMPARE(LDAPSearchDNs(domain_.server, 1, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns), 0x51);
+    QVERIFY(dns.isEmpty());
+    QCOMPARE(LDAPSearchDNs(u"no-such-host.invalid"_s, 389, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns),
+             0x51);
+    QVERIFY(dns.isEmpty());
+    QCOMPARE(ReadObjectAttribute(u"localhost:1"_s, domain_.users.front().dn, u"sn"_s), QString());
+}
+
+void TestDirectoryDomain::attributeReads()
+{
+    for (const FixedUser& user : domain_.users) {
+        QCOMPARE(ReadObjectAttribute(domain_.server, user.dn, u"sAMAccountName"_s), user.sAMAccountName);
+        QCOMPARE(ReadObjectAttribute(domain_.server, user.dn, u"sn"_s), user.sn);
+        QCOMPARE(ReadObjectAttribute(domain_.server, user.dn, u"givenName"_s), user.givenName);
+        QCOMPARE(ReadObjectAttribute(domain_.server, user.dn, u"title"_s), user.title);
+    }
+    // The attribute name is not case-sensitive; an integer comes back as its digits.
+    QCOMPARE(ReadObjectAttribute(domain_.server, domain_.users.front().dn, u"SAMACCOUNTNAME"_s),
+             domain_.users.front().sAMAccountName);
+    QCOMPARE(ReadObjectAttribute(domain_.server, domain_.users.front().dn, u"userAccountControl"_s).toInt() > 0, true);
+    QCOMPARE(ReadObjectAttribute(domain_.server, u"CN=nobody,"_s + domain_.base, u"sn"_s), QString());
+}
+
+void TestDirectoryDomain::multiValuedAttributeIsNoText()
+{
+    QVERIFY_THROWS_EXCEPTION(VariantConversionError,
+                             ReadObjectAttribute(domain_.server, domain_.users.front().dn, u"objectClass"_s));
+}
+
+void TestDirectoryDomain::renameAsAdministrator()
+{
+    const QString oldDn = u"CN=jdoe,"_s + domain_.base;
+    QCOMPARE(RenameDirectoryObject(domain_.server, oldDn, u"CN=Doe\\, John (jdoe)"_s), 0);
+    QStringList dns;
+    LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(sAMAccountName=jdoe)"_s, dns);
+    QCOMPARE(dns, QStringList{u"CN=Doe\\, John (jdoe),"_s + domain_.base});
+    QCOMPARE(ReadObjectAttribute(domain_.server, dns.front(), u"cn"_s), u"Doe, John (jdoe)"_s);
+    QCOMPARE(RenameDirectoryObject(domain_.server, dns.front(), u"CN=jdoe"_s), 0);
+    LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(sAMAccountName=jdoe)"_s, dns);
+    QCOMPARE(dns, QStringList{oldDn});
+}
+
+void TestDirectoryDomain::renameRefusedForAnOrdinaryUser()
+{
+    const QString oldDn = u"CN=mlab,"_s + domain_.base;
+    HRESULT status = 0;
+    {
+        ScopedIdentity operatorIdentity(domain_.userCcache);
+        status = RenameDirectoryObject(domain_.server, oldDn, u"CN=Labbe Marie"_s);
+        // The ordinary user can still read what every user may read.
+        QCOMPARE(ReadObjectAttribute(domain_.server, oldDn, u"sAMAccountName"_s), u"mlab"_s);
+    }
+    QCOMPARE(quint32(status), 0x80070005u);
+    QVERIFY(!GetSystemMessage(quint32(status)).isEmpty());
+    QStringList dns;
+    LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(sAMAccountName=mlab)"_s, dns);
+    QCOMPARE(dns, QStringList{oldDn});
+}
+
+void TestDirectoryDomain::renameToAnExistingNameFails()
+{
+    const HRESULT status = RenameDirectoryObject(domain_.server, u"CN=bare,"_s + domain_.base, u"CN=jdoe"_s);
+    QCOMPARE(quint32(status), 0x80071392u); // the object already exists
+    QCOMPARE(quint32(RenameDirectoryObject(domain_.server, u"CN=ghost,"_s + domain_.base, u"CN=x"_s)), 0x80072030u);
+    QCOMPARE(quint32(RenameDirectoryObject(domain_.server, u"CN=x,OU=Ghost,"_s + domain_.base, u"CN=y"_s)),
+             0x80072030u); // the container cannot be bound
+}
+
+void TestDirectoryDomain::primaryDomainAndDefaultServer()
+{
+    QString netbios, dns, dn;
+    QCOMPARE(GetPrimaryDomain(domain_.server, netbios, dns, dn), 0u);
+    QCOMPARE(netbios, u"CORP"_s);
+    QCOMPARE(dns, u"corp.example.com"_s);
+    QCOMPARE(dn, u"DC=corp,DC=example,DC=com"_s);
+
+    QCOMPARE(GetPrimaryDomain(u"localhost:1"_s, netbios, dns, dn), 1722u);
+    QVERIFY(netbios.isEmpty() && dns.isEmpty() && dn.isEmpty());
+
+    // LOGONSERVER \\localhost differs from USERDOMAIN CORP: the logon server is proposed.
+    QCOMPARE(GetDefaultServer(), u"localhost"_s);
+    // The domain's controller, from the DNS SRV records of its domain.
+    QCOMPARE(GetDCName(QString()).toLower(), u"\\\\dc01.corp.example.com"_s);
+    QCOMPARE(GetDCName(u"no-such-domain.invalid"_s), QString());
+}
+
+QTEST_GUILESS_MAIN(TestDirectoryDomain)
+#include "tst_directory_domain.moc"
