@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <cstdio>
+
 namespace lumeran::cli {
 
 class MemoryLog final : public LogLines {
@@ -16,9 +18,13 @@ public:
     QString line(int index) const override { return lines_.at(index); }
     const QStringList& lines() const { return lines_; }
     void setLines(QStringList lines) { lines_ = std::move(lines); }
+    // Writes every line appended from now on to the stream at once, so a long pass
+    // shows its results as they come.
+    void echoAppendedLinesTo(FILE* stream) { echo_ = stream; }
 
 private:
     QStringList lines_;
+    FILE* echo_ = nullptr;
 };
 
 class TerminalProgress final : public ProgressIndicator {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -235,18 +236,14 @@ int RunRename(const QStringList& args)
 
     cli::MemoryLog log;
     log.setLines(*lines);
-    const int before = log.count();
+    log.echoAppendedLinesTo(stdout);
     cli::TerminalProgress progress;
     RenameOptions options;
     options.dryRun = a.flags.contains(QStringLiteral("--dry-run"));
     RunRenameCommand(server, [&] { return formula; }, log, progress, options);
 
-    bool anyFailed = false;
-    for (int i = before; i < log.count(); ++i) {
-        const QString line = log.line(i);
-        anyFailed = anyFailed || line.startsWith(QStringLiteral("[ERROR]"));
-        Print(stdout, line + u'\n');
-    }
+    const bool anyFailed = std::any_of(log.lines().cbegin() + lines->size(), log.lines().cend(),
+                                       [](const QString& line) { return line.startsWith(QStringLiteral("[ERROR]")); });
     return anyFailed ? kExitFailure : 0;
 }
 

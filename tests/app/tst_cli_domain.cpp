@@ -1,0 +1,215 @@
+// lumeran-cli against the real AD domain controller of the fixture: a search, a
+// rename pass and a second one, names with commas, an ordinary user's refused
+// renames, and a controller that stops in the middle of a pass.
+#include "tests/support/TestDomain.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace lumeran::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QStringList lines;
+    QString errors;
+};
+
+CliRun RunCli(const QStringList& arguments, const QString& input = {}, const QString& ccache = {})
+{
+    QProcess cli;
+    if (!ccache.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"KRB5CCNAME"_s, ccache);
+        cli.setProcessEnvironment(environment);
+    }
+    cli.start(QStringLiteral(LUMERAN_CLI_PATH), arguments);
+    cli.write(input.toUtf8());
+    cli.closeWriteChannel();
+    cli.waitForFinished(300000);
+    CliRun run;
+    run.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    run.lines = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(cli.readAllStandardError());
+    return run;
+}
+
+QStringList Matching(const QStringList& lines, const QString& prefix)
+{
+    QStringList found;
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            found << line;
+    }
+    return found;
+}
+
+const QString kSeparator(112, u'#');
+
+} // namespace
+
+class TestCliDomain : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void usage();
+    void searchListsOneRecordLinePerUser();
+    void renamePassAndASecondPass();
+    void commaInTheFormula();
+    void ordinaryUserIsRefused();
+    void controllerStopsDuringAPass();
+
+private:
+    CliRun search(const QString& ccache = {});
+    TestDomain domain_;
+};
+
+void TestCliDomain::initTestCase()
+{
+    domain_ = TestDomain::fromEnvironment();
+    if (domain_.server.isEmpty())
+        QSKIP("needs the AD domain fixture (tests/fixtures/ad-domain)");
+}
+
+CliRun TestCliDomain::search(const QString& ccache)
+{
+    return RunCli({u"search"_s}, {}, ccache);
+}
+
+void TestCliDomain::usage()
+{
+    const CliRun help = RunCli({u"--help"_s});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.lines.join(u'\n').contains(u"lumeran-cli search"_s));
+    QVERIFY(help.lines.join(u'\n').contains(u"--dry-run"_s));
+    for (const QStringList& bad : {QStringList{}, QStringList{u"rename"_s}, QStringList{u"search"_s, u"--scope"_s, u"all"_s},
+                                   QStringList{u"search"_s, u"--port"_s, u"x"_s}, QStringList{u"frobnicate"_s}}) {
+        const CliRun run = RunCli(bad);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.errors.contains(u"usage"_s));
+    }
+}
+
+void TestCliDomain::searchListsOneRecordLinePerUser()
+{
+    // No option: the server and the base come from the logon environment and the domain.
+    const CliRun run = search();
+    QCOMPARE(run.exitCode, 0);
+    const QStringList serverOrder = TestDomain::ldapsearchDns(domain_.base, u"(ObjectClass=user)"_s);
+    QCOMPARE(run.lines.size(), serverOrder.size());
+    for (int i = 0; i < run.lines.size(); ++i) {
+        QCOMPARE(run.lines.at(i).count(u';'), 4);
+        QVERIFY(run.lines.at(i).endsWith(u';' + serverOrder.at(i)));
+    }
+    QVERIFY(run.lines.contains(u"Mr;John;Doe;jdoe;CN=jdoe,"_s + domain_.base));
+    QVERIFY(run.lines.contains(u"Dr;Jane;Doe;jane.doe;CN=Doe\\, Jane,"_s + domain_.base));
+    QVERIFY(run.lines.contains(u"R&D  Lab;Marie;Labb\u00E9;mlab;CN=mlab,"_s + domain_.base));
+    QVERIFY(run.lines.contains(u"Head of IT;Multi;Line;mline;CN=ml,"_s + domain_.base));
+    QVERIFY(run.lines.contains(u"Ms;Zo\u00EB;\u00D8ster;zoster;CN=Zo\u00EB \u00D8ster,"_s + domain_.base));
+    QVERIFY(run.lines.contains(u";;;bare;CN=bare,"_s + domain_.base));
+    QVERIFY(run.lines.contains(u";Semi;Colon;semi;CN=Semi\\3BColon,"_s + domain_.base));
+
+    const CliRun none = RunCli({u"search"_s, u"--filter"_s, u"(sAMAccountName=nobody)"_s});
+    QCOMPARE(none.lines, QStringList{u"No items found !"_s});
+    const CliRun oneLevel = RunCli({u"search"_s, u"--server"_s, domain_.server, u"--base"_s, u"CN=jdoe,"_s + domain_.base,
+                                    u"--scope"_s, u"base"_s});
+    QCOMPARE(oneLevel.lines, QStringList{u"Mr;John;Doe;jdoe;CN=jdoe,"_s + domain_.base});
+}
+
+void TestCliDomain::renamePassAndASecondPass()
+{
+    const QString formula = u"%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"_s;
+    const CliRun before = search();
+    const CliRun pass = RunCli({u"rename"_s, u"--formula"_s, formula}, before.lines.join(u'\n'));
+    QCOMPARE(pass.exitCode, 0);
+    QCOMPARE(pass.lines.first(), kSeparator);
+    QCOMPARE(Matching(pass.lines, u"[ERROR]"_s), QStringList());
+    QCOMPARE(Matching(pass.lines, u"[OK]"_s).size(), before.lines.size());
+    QVERIFY(pass.lines.contains(u"[OK]     \"CN=Doe John (jdoe),"_s + domain_.base + u'"'));
+    QVERIFY(pass.lines.contains(u"[OK]     \"CN=(bare),"_s + domain_.base + u'"'));
+
+    const CliRun after = search();
+    QCOMPARE(after.lines.size(), before.lines.size());
+    QVERIFY(after.lines.contains(u"Mr;John;Doe;jdoe;CN=Doe John (jdoe),"_s + domain_.base));
+    QVERIFY(after.lines.contains(u";Semi;Colon;semi;CN=Colon Semi (semi),"_s + domain_.base));
+    QVERIFY(after.lines.contains(u";;;bare;CN=(bare),"_s + domain_.base));
+
+    const CliRun second = RunCli({u"rename"_s, u"--formula"_s, formula}, after.lines.join(u'\n'));
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(Matching(second.lines, u"[-----] "_s).size(), after.lines.size());
+    QCOMPARE(second.lines.size(), after.lines.size() + 1);
+}
+
+void TestCliDomain::commaInTheFormula()
+{
+    const CliRun before = search();
+    const QString formula = u"%USER_LAST_NAME%, %USER_FIRST_NAME%"_s;
+    const CliRun dry = RunCli({u"rename"_s, u"--dry-run"_s, u"--formula"_s, formula}, before.lines.join(u'\n'));
+    QCOMPARE(dry.exitCode, 0);
+    QCOMPARE(Matching(dry.lines, u"[OK]"_s), QStringList());
+    QVERIFY(dry.lines.contains(u"[MOVING] \"CN=Doe John (jdoe),"_s + domain_.base + u"\" -> \"CN=Doe\\, John,"_s
+                               + domain_.base + u'"'));
+    QCOMPARE(search().lines, before.lines); // the dry run changed nothing
+
+    const CliRun pass = RunCli({u"rename"_s, u"--formula"_s, formula}, before.lines.join(u'\n'));
+    QCOMPARE(pass.exitCode, 0);
+    QVERIFY(pass.lines.contains(u"[OK]     \"CN=Doe\\, John,"_s + domain_.base + u'"'));
+    QVERIFY(pass.lines.contains(u"[OK]     \"CN=Doe\\, Jane,"_s + domain_.base + u'"'));
+    const CliRun after = search();
+    QVERIFY(after.lines.contains(u"Mr;John;Doe;jdoe;CN=Doe\\, John,"_s + domain_.base));
+    QVERIFY(after.lines.contains(u";Semi;Colon;semi;CN=Colon\\, Semi,"_s + domain_.base));
+
+    // Names that only differ from the directory's in the escapes are never renamed again.
+    const CliRun again = RunCli({u"rename"_s, u"--formula"_s, formula}, after.lines.join(u'\n'));
+    QCOMPARE(Matching(again.lines, u"[-----] "_s).size(), after.lines.size());
+}
+
+void TestCliDomain::ordinaryUserIsRefused()
+{
+    const CliRun before = search();
+    const CliRun pass = RunCli({u"rename"_s, u"--formula"_s, u"X %USER_ID%"_s}, before.lines.join(u'\n'),
+                               domain_.userCcache);
+    QCOMPARE(pass.exitCode, 1);
+    const QStringList errors = Matching(pass.lines, u"[ERROR]"_s);
+    QCOMPARE(errors.size(), before.lines.size());
+    static const QRegularExpression errorLine(uR"(^\[ERROR\]  "CN=X [^"]+" / \S.* \(Code : 0x80070005\)$)"_s);
+    for (const QString& line : errors)
+        QVERIFY2(errorLine.match(line).hasMatch(), qPrintable(line));
+    QCOMPARE(search().lines, before.lines);
+}
+
+void TestCliDomain::controllerStopsDuringAPass()
+{
+    const CliRun before = search();
+    QVERIFY(before.lines.size() >= 100);
+    QProcess cli;
+    cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"rename"_s, u"--formula"_s, u"Z %USER_ID%"_s});
+    cli.write(before.lines.join(u'\n').toUtf8());
+    cli.closeWriteChannel();
+    // Stop the controller once a few renames went through.
+    QByteArray output;
+    while (output.count("[OK]") < 3 && cli.waitForReadyRead(30000))
+        output += cli.readAllStandardOutput();
+    QCOMPARE(QProcess::execute(domain_.stopCommand, {}), 0);
+    QVERIFY(cli.waitForFinished(300000));
+    output += cli.readAllStandardOutput();
+    QCOMPARE(QProcess::execute(domain_.startCommand, {}), 0);
+
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList oks = Matching(lines, u"[OK]"_s);
+    const QStringList errors = Matching(lines, u"[ERROR]"_s);
+    QVERIFY(oks.size() >= 3);
+    QVERIFY(errors.size() > 0);
+    QCOMPARE(oks.size() + errors.size(), before.lines.size());
+    // Once the controller is gone, every later object fails: no success after the first failure.
+    QVERIFY(lines.lastIndexOf(oks.last()) < lines.indexOf(errors.first()));
+    QVERIFY(errors.last().endsWith(u"(Code : 0x8007203A)"_s));
+}
+
+QTEST_GUILESS_MAIN(TestCliDomain)
+#include "tst_cli_domain.moc"
