@@ -11,6 +11,7 @@
 #include "app/StartValues.h"
 #include "directory/Environment.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QVersionNumber>
 
 #include <exception>
+#include <utility>
 
 namespace lumeran {
 
@@ -129,7 +131,6 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     CBCN->setEditText(kFormulaPresets.first());
 
     Memo = new LogViewWidget(GroupBox2);
-    Memo->append(QString());
 
     BtnRechercher = new GlowButton(Panel1);
     BtnRechercher->setText(QStringLiteral("&Rechercher"));
@@ -161,6 +162,11 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     QWidget::setTabOrder(EFiltre, CBCN);
     QWidget::setTabOrder(CBCN, Memo);
 
+    for (QComboBox* box : {static_cast<QComboBox*>(CBScope), CBCN}) {
+        QAbstractItemView* list = box->view();
+        list->installEventFilter(this);
+        dropDownLists_.append(list);
+    }
     for (QWidget* field : {static_cast<QWidget*>(EServeur), static_cast<QWidget*>(SEPort),
                            static_cast<QWidget*>(CBScope), static_cast<QWidget*>(EBase),
                            static_cast<QWidget*>(EFiltre), static_cast<QWidget*>(CBCN)}) {
@@ -342,9 +348,19 @@ bool TFichePrincipale::clickButtonByMnemonic(int key)
 
 bool TFichePrincipale::eventFilter(QObject* watched, QEvent* event)
 {
+    // An open drop-down list closes on Enter before the key press itself arrives,
+    // and the press then goes to the box: it must not click the search button.
+    if (dropDownLists_.contains(watched)) {
+        if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+            && IsPlainEnter(static_cast<QKeyEvent*>(event)))
+            enterClosedList_ = event->type() == QEvent::ShortcutOverride;
+        return false;
+    }
+
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    const bool listJustClosed = std::exchange(enterClosedList_, false);
 
     if (watched == BtnRechercher || watched == btnRenommer) {
         // A letter alone on a focused button acts as its accelerator.
@@ -355,7 +371,8 @@ bool TFichePrincipale::eventFilter(QObject* watched, QEvent* event)
     }
 
     if (IsPlainEnter(key)) {
-        BtnRechercher->click();
+        if (!listJustClosed)
+            BtnRechercher->click();
         return true;
     }
     return QWidget::eventFilter(watched, event);

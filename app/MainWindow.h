@@ -82,6 +82,8 @@ private:
     void runShowingErrors(const std::function<void()>& command);
 
     QList<LabelledField> labelledFields_;
+    QList<QObject*> dropDownLists_;
+    bool enterClosedList_ = false;
 };
 
 } // namespace lumeran
