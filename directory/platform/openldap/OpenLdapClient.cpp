@@ -2,8 +2,6 @@
 
 #include "directory/platform/openldap/LdapConnection.h"
 
-#include <QByteArrayList>
-
 #include <vector>
 
 namespace lumeran::platform::openldap {
@@ -130,20 +128,18 @@ quint32 OpenLdapClient::searchSync(LdapSession* session, const char16_t* base, q
     *result = nullptr;
     if (!session)
         return kLdapParamError;
-    QByteArrayList attributeNames;
-    for (auto a = attributes; a && *a; ++a)
-        attributeNames << QString::fromUtf16(*a).toUtf8();
-    std::vector<char*> attributeList;
-    for (QByteArray& name : attributeNames)
-        attributeList.push_back(name.data());
-    attributeList.push_back(nullptr);
+    // This client hands back entries and their DNs, never attribute values, so it asks
+    // the server for none: on a large result that halves the server's work.
+    Q_UNUSED(attributes);
+    char noAttributes[] = LDAP_NO_ATTRS;
+    char* attributeList[] = {noAttributes, nullptr};
 
     auto paged = std::make_unique<PagedResult>();
     berval cookie{0, nullptr};
     int rc = LDAP_SUCCESS;
     do {
         rc = SearchPage(Ld(session), FromZ(base).toUtf8(), int(scope), FromZ(filter).toUtf8(),
-                        attributes ? attributeList.data() : nullptr, int(attributesOnly), cookie, *paged);
+                        attributeList, int(attributesOnly), cookie, *paged);
     } while (rc == LDAP_SUCCESS && cookie.bv_len > 0);
     ber_memfree(cookie.bv_val);
 

@@ -1,6 +1,7 @@
 // The LDAP client operations over libldap. Searches page through the whole result
 // (simple paged results), so a server's per-request size cap never cuts a result
-// short; the caller still sees one result with every entry.
+// short; the caller still sees one result with every entry. Entries carry their DN
+// only: no operation here reads attribute values.
 #pragma once
 
 #include "directory/platform/LdapClient.h"

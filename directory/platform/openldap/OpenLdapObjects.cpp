@@ -3,6 +3,7 @@
 #include "directory/platform/openldap/ConnectionPool.h"
 #include "directory/platform/openldap/StatusCodes.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 namespace lumeran::platform::openldap {
@@ -68,6 +69,46 @@ int ReadEntry(const QByteArray& uri, const QString& dn, const char* requested, A
     });
 }
 
+// The attributes of the object bound last, so that reading several attributes of
+// one object in a row (a bind and a read each) costs one request instead of one per
+// attribute. Served only to the next binds of that same path by the same identity,
+// for a moment; any other bind or any change made through this layer forgets it.
+class RecentEntry {
+public:
+    static RecentEntry& instance()
+    {
+        static RecentEntry recent;
+        return recent;
+    }
+
+    bool take(const QByteArray& uri, const QString& dn, const QString& identity, AttributeValues& values) const
+    {
+        if (!age_.isValid() || age_.elapsed() > kFreshForMs || uri != uri_ || dn != dn_ || identity != identity_)
+            return false;
+        values = values_;
+        return true;
+    }
+
+    void keep(const QByteArray& uri, const QString& dn, const QString& identity, const AttributeValues& values)
+    {
+        uri_ = uri;
+        dn_ = dn;
+        identity_ = identity;
+        values_ = values;
+        age_.start();
+    }
+
+    void forget() { age_.invalidate(); }
+
+private:
+    static constexpr qint64 kFreshForMs = 1000;
+    QByteArray uri_;
+    QString dn_;
+    QString identity_;
+    AttributeValues values_;
+    QElapsedTimer age_;
+};
+
 class LdapObject final : public DirectoryObject {
 public:
     LdapObject(QByteArray uri, QString dn, AttributeValues values)
@@ -104,6 +145,7 @@ public:
         const QByteArray rdn = newName.toUtf8();
         const QByteArray container = dn_.toUtf8();
         // The old RDN is deleted: Active Directory allows nothing else.
+        RecentEntry::instance().forget();
         const int rc = ConnectionPool::instance().run(uri_, [&](LDAP* ld) {
             return ldap_rename_s(ld, source.constData(), rdn.constData(), container.constData(), 1, nullptr, nullptr);
         });
@@ -141,11 +183,23 @@ HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, st
         return kEAdsBadPathname;
     const QByteArray uri = LdapUriFor(server, kDefaultLdapPort);
     AttributeValues values;
-    // Reading binds with every ordinary attribute; a container only has to exist.
-    const bool reading = iid == ObjectInterface::IADs;
-    const int rc = ReadEntry(uri, dn, reading ? "*" : LDAP_NO_ATTRS, reading ? &values : nullptr);
-    if (rc != LDAP_SUCCESS)
-        return HresultForLdapCode(ToWindowsLdapCode(rc));
+    RecentEntry& recent = RecentEntry::instance();
+    if (iid == ObjectInterface::IADs) {
+        // Reading binds with every ordinary attribute of the object.
+        const QString identity = CurrentPrincipal();
+        if (!recent.take(uri, dn, identity, values)) {
+            if (const int rc = ReadEntry(uri, dn, "*", &values); rc != LDAP_SUCCESS) {
+                recent.forget();
+                return HresultForLdapCode(ToWindowsLdapCode(rc));
+            }
+            recent.keep(uri, dn, identity, values);
+        }
+    } else {
+        // A container only has to exist and be visible.
+        recent.forget();
+        if (const int rc = ReadEntry(uri, dn, LDAP_NO_ATTRS, nullptr); rc != LDAP_SUCCESS)
+            return HresultForLdapCode(ToWindowsLdapCode(rc));
+    }
     object = std::make_unique<LdapObject>(uri, dn, std::move(values));
     return kSOk;
 }
