@@ -49,7 +49,7 @@ GlowState GlowButton::state() const
 QFont GlowButton::captionFont() const
 {
     QFont f = font();
-    f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Tahoma")});
+    f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
     return f;
 }
 

@@ -94,7 +94,8 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
 {
     setObjectName(QStringLiteral("FichePrincipale"));
     QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("Tahoma")});
+    // Where Tahoma is missing, a condensed face comes closest to its narrow letters.
+    windowFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
     windowFont.setPixelSize(11);
     setFont(windowFont);
     SetBackground(this);
