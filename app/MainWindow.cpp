@@ -128,6 +128,9 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     completer->setCompletionMode(QCompleter::InlineCompletion);
     completer->setModelSorting(QCompleter::UnsortedModel);
     CBCN->setCompleter(completer);
+    // The box shows what was typed: leaving it must not swap the text for a preset
+    // that differs only in letter case.
+    QObject::disconnect(CBCN->lineEdit(), &QLineEdit::editingFinished, CBCN, nullptr);
     CBCN->setCurrentIndex(-1);
     CBCN->setEditText(kFormulaPresets.first());
 

@@ -135,6 +135,7 @@ private Q_SLOTS:
     void accelerator();
     void completion_data();
     void completion();
+    void typedFormulaKeptOnLeaving();
     void renameReadsCompletedFormula();
     void commandsRunThroughTheWindow();
     void clickDuringSearchRunsInside();
@@ -535,6 +536,21 @@ void TestMainWindow::completion()
     QCOMPARE(window.CBCN->currentText(), shown);
     QCOMPARE(window.CBCN->lineEdit()->selectedText(), selected);
     QCOMPARE(window.CBCN->currentIndex(), -1);
+}
+
+void TestMainWindow::typedFormulaKeptOnLeaving()
+{
+    FakeWorld world;
+    TFichePrincipale window;
+    QVERIFY(ShowActive(window));
+    window.CBCN->setFocus();
+    window.CBCN->lineEdit()->selectAll();
+    for (QChar c : u"%user_id%"_s)
+        QTest::keyClick(window.windowHandle(), c.toLatin1());
+    QCOMPARE(window.CBCN->currentText(), u"%user_id%"_s);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(FocusedControl(), u"Memo"_s);
+    QCOMPARE(window.CBCN->currentText(), u"%user_id%"_s);
 }
 
 void TestMainWindow::renameReadsCompletedFormula()
