@@ -185,6 +185,7 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     connect(btnRenommer, &QPushButton::clicked, this, &TFichePrincipale::btnRenommerClick);
 
     resize(kDesignWidth, kDesignHeight);
+    placeControls(); // a hidden window gets its resize event only when shown
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     keepFirstMnemonicOnly();

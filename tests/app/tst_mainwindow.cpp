@@ -252,6 +252,11 @@ void TestMainWindow::startValues()
     QCOMPARE(Lines(window.Memo), QStringList{QString()});
     QCOMPARE(window.ProgressBar->position(), 0);
     QCOMPARE(window.ProgressBar->maximum(), 100);
+    // Still hidden, yet every control stands at its place.
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.EFiltre->geometry(), QRect(520, 40, 417, 21));
+    QCOMPARE(window.Panel1->geometry(), QRect(0, 448, 949, 21));
+    QCOMPARE(window.labelOf(window.CBCN)->geometry().right() + 1 + 4, 72);
 }
 
 void TestMainWindow::geometry_data()
