@@ -2,6 +2,7 @@
 
 #include "directory/platform/openldap/ConnectionPool.h"
 #include "directory/platform/openldap/StatusCodes.h"
+#include "text/Fields.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -69,18 +70,14 @@ int ReadEntry(const QByteArray& uri, const QString& dn, const char* requested, A
     });
 }
 
-// The attributes of the object bound last, so that reading several attributes of
-// one object in a row (a bind and a read each) costs one request instead of one per
-// attribute. Served only to the next binds of that same path by the same identity,
-// for a moment; any other bind or any change made through this layer forgets it.
-class RecentEntry {
+// What the last bind of a path read, so that the binds that come in a row for the
+// same object (the search reads four attributes of each object, each through its own
+// bind; a rename pass binds the same container for every object) cost one request
+// instead of one each. Served only to binds of that same path by the same identity,
+// for a moment; a change made through this layer forgets the object's entry. A
+// container that vanished meanwhile still fails the rename with the same code.
+class RecentBind {
 public:
-    static RecentEntry& instance()
-    {
-        static RecentEntry recent;
-        return recent;
-    }
-
     bool take(const QByteArray& uri, const QString& dn, const QString& identity, AttributeValues& values) const
     {
         if (!age_.isValid() || age_.elapsed() > kFreshForMs || uri != uri_ || dn != dn_ || identity != identity_)
@@ -108,6 +105,33 @@ private:
     AttributeValues values_;
     QElapsedTimer age_;
 };
+
+RecentBind& RecentObject()
+{
+    static RecentBind recent;
+    return recent;
+}
+
+RecentBind& RecentContainer()
+{
+    static RecentBind recent;
+    return recent;
+}
+
+// Binds through the recent bind when it serves, else with a base read of the path.
+int BindEntry(RecentBind& recent, const QByteArray& uri, const QString& dn, const char* requested,
+              AttributeValues& values)
+{
+    const QString identity = CurrentPrincipal();
+    if (recent.take(uri, dn, identity, values))
+        return LDAP_SUCCESS;
+    const int rc = ReadEntry(uri, dn, requested, &values);
+    if (rc == LDAP_SUCCESS)
+        recent.keep(uri, dn, identity, values);
+    else
+        recent.forget();
+    return rc;
+}
 
 class LdapObject final : public DirectoryObject {
 public:
@@ -143,11 +167,14 @@ public:
             return kEAdsBadPathname;
         const QByteArray source = sourceDn.toUtf8();
         const QByteArray rdn = newName.toUtf8();
+        // Into the object's own parent it is a plain rename, which the server handles
+        // faster than a move; the old RDN is deleted, as Active Directory requires.
+        const bool staysInPlace = GetParentDN(sourceDn, 1) == dn_;
         const QByteArray container = dn_.toUtf8();
-        // The old RDN is deleted: Active Directory allows nothing else.
-        RecentEntry::instance().forget();
+        RecentObject().forget();
         const int rc = ConnectionPool::instance().run(uri_, [&](LDAP* ld) {
-            return ldap_rename_s(ld, source.constData(), rdn.constData(), container.constData(), 1, nullptr, nullptr);
+            return ldap_rename_s(ld, source.constData(), rdn.constData(), staysInPlace ? nullptr : container.constData(),
+                                 1, nullptr, nullptr);
         });
         if (rc != LDAP_SUCCESS)
             return HresultForLdapCode(ToWindowsLdapCode(rc));
@@ -182,24 +209,14 @@ HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, st
     if (!path || !ParseAdsPath(QString::fromUtf16(path), server, dn))
         return kEAdsBadPathname;
     const QByteArray uri = LdapUriFor(server, kDefaultLdapPort);
+    // Reading binds with every ordinary attribute of the object; a container only has
+    // to exist and be visible.
+    const bool reading = iid == ObjectInterface::IADs;
     AttributeValues values;
-    RecentEntry& recent = RecentEntry::instance();
-    if (iid == ObjectInterface::IADs) {
-        // Reading binds with every ordinary attribute of the object.
-        const QString identity = CurrentPrincipal();
-        if (!recent.take(uri, dn, identity, values)) {
-            if (const int rc = ReadEntry(uri, dn, "*", &values); rc != LDAP_SUCCESS) {
-                recent.forget();
-                return HresultForLdapCode(ToWindowsLdapCode(rc));
-            }
-            recent.keep(uri, dn, identity, values);
-        }
-    } else {
-        // A container only has to exist and be visible.
-        recent.forget();
-        if (const int rc = ReadEntry(uri, dn, LDAP_NO_ATTRS, nullptr); rc != LDAP_SUCCESS)
-            return HresultForLdapCode(ToWindowsLdapCode(rc));
-    }
+    const int rc = reading ? BindEntry(RecentObject(), uri, dn, "*", values)
+                           : BindEntry(RecentContainer(), uri, dn, LDAP_NO_ATTRS, values);
+    if (rc != LDAP_SUCCESS)
+        return HresultForLdapCode(ToWindowsLdapCode(rc));
     object = std::make_unique<LdapObject>(uri, dn, std::move(values));
     return kSOk;
 }

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Inside a fresh test domain: renames the first N bulk users to "Family Given (uid)",
+# with lumeran-cli or with ldapmodrdn on one connection, and prints the seconds taken.
+#   rename-round.sh lumeran|ldapmodrdn N
+set -euo pipefail
+tool=$1
+count=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for ((i = 1; i <= count; i++)); do
+    printf -v n '%05d' "$i"
+    echo "Title $n;Given$n;Family$n;u$n;CN=user$n,$LUMERAN_TEST_BASE" >>"$work/records"
+    printf 'CN=user%s,%s\nCN=Family%s Given%s (u%s)\n\n' "$n" "$LUMERAN_TEST_BASE" "$n" "$n" "$n" >>"$work/modrdn"
+done
+t0=$(date +%s.%N)
+case "$tool" in
+    lumeran)
+        "$LUMERAN_BENCH_CLI" rename --server "$LUMERAN_TEST_SERVER" \
+            --formula '%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)' "$work/records" >"$work/out"
+        [ "$(grep -c '^\[OK\]' "$work/out")" -eq "$count" ] ;;
+    ldapmodrdn)
+        ldapmodrdn -Y GSSAPI -N -Q -H "ldap://$LUMERAN_TEST_SERVER" -r -f "$work/modrdn" >/dev/null ;;
+esac
+t1=$(date +%s.%N)
+awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f\n", b-a}'
