@@ -78,8 +78,10 @@ LogViewWidget::LogViewWidget(QWidget* parent)
     , endCursor_(document())
 {
     applyLook();
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!appending_ && document()->isEmpty())
+    // Only text taken away empties the view: re-colouring changes formats alone, with
+    // as many characters added as removed.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (!appending_ && removed > added && document()->isEmpty())
             emptyDocumentIsOneLine_ = false;
     });
     connect(this, &QPlainTextEdit::blockCountChanged, this, &LogViewWidget::updateGutterWidth);

@@ -29,6 +29,7 @@
 namespace lumeran {
 
 bool IsFrench = false;
+std::unique_ptr<TAdvTovrinLogMemoStyler> LogStyler;
 QString DomainNetbiosName;
 QString DomainDnsName;
 QString DomainDN;
@@ -246,8 +247,9 @@ void TFichePrincipale::FormCreate()
 
 void TFichePrincipale::attachLogStyler()
 {
-    // STYLER HOOK: create the log highlighting styler (TAdvTovrinLogMemoStyler) once,
-    // keep it for the life of the process and attach it with Memo->setStyler().
+    if (!LogStyler)
+        LogStyler = std::make_unique<TAdvTovrinLogMemoStyler>();
+    Memo->setStyler(LogStyler.get());
 }
 
 void TFichePrincipale::BtnRechercherClick()

@@ -2,11 +2,14 @@
 // the progress bar and the two buttons that run the search and rename commands.
 #pragma once
 
+#include "highlight/TovrinLogStyler.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -25,6 +28,7 @@ class ScopeComboBox;
 
 // Process-wide state, set once while the window is created.
 extern bool IsFrench;
+extern std::unique_ptr<TAdvTovrinLogMemoStyler> LogStyler;
 extern QString DomainNetbiosName;
 extern QString DomainDnsName;
 extern QString DomainDN;

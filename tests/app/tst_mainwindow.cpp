@@ -20,6 +20,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <stdexcept>
@@ -137,6 +139,9 @@ private Q_SLOTS:
     void completion();
     void typedFormulaKeptOnLeaving();
     void renameReadsCompletedFormula();
+    void logIsColoured();
+    void renameOnFreshOrEmptiedLog_data();
+    void renameOnFreshOrEmptiedLog();
     void commandsRunThroughTheWindow();
     void clickDuringSearchRunsInside();
     void doubleClickRunsTwice();
@@ -576,6 +581,55 @@ void TestMainWindow::renameReadsCompletedFormula()
     QCOMPARE(lines.at(2), u"[MOVING] \"CN=jdoe,OU=TovrinAdm,DC=corp,DC=example,DC=com\" -> "
                           "\"CN=Doe John (jdoe),OU=TovrinAdm,DC=corp,DC=example,DC=com\""_s);
     QCOMPARE(lines.at(3), u"[OK]     \"CN=Doe John (jdoe),OU=TovrinAdm,DC=corp,DC=example,DC=com\""_s);
+}
+
+void TestMainWindow::logIsColoured()
+{
+    FakeWorld world;
+    TFichePrincipale window;
+    QVERIFY(LogStyler);
+    QVERIFY(ShowActive(window));
+    window.Memo->clear();
+    window.Memo->append(u"[OK]     \"CN=x,DC=y\""_s);
+    QCoreApplication::processEvents();
+    bool okLabel = false;
+    for (const QTextLayout::FormatRange& range : window.Memo->document()->firstBlock().layout()->formats()) {
+        if (range.start == 0 && range.length == 4)
+            okLabel = range.format.background().color() == QColor(0, 128, 0)
+                      && range.format.foreground().color() == QColor(Qt::white);
+    }
+    QVERIFY(okLabel);
+}
+
+void TestMainWindow::renameOnFreshOrEmptiedLog_data()
+{
+    QTest::addColumn<bool>("emptiedByUser");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("fresh window: one empty line") << false << QStringList{QString(), QString(112, u'#')} << 1;
+    QTest::newRow("all text deleted: nothing happens") << true << QStringList{} << 100;
+}
+
+void TestMainWindow::renameOnFreshOrEmptiedLog()
+{
+    QFETCH(bool, emptiedByUser);
+    QFETCH(QStringList, lines);
+    QFETCH(int, maximum);
+    FakeWorld world;
+    TFichePrincipale window;
+    QVERIFY(ShowActive(window));
+    QCOMPARE(window.Memo->count(), 1);
+    if (emptiedByUser) {
+        window.Memo->setFocus();
+        QTest::keyClick(window.windowHandle(), Qt::Key_X);
+        QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Delete);
+        QCOMPARE(window.Memo->toPlainText(), QString());
+    }
+    QCoreApplication::processEvents(); // the colouring runs again meanwhile
+    window.btnRenommer->click();
+    QCOMPARE(Lines(window.Memo), lines);
+    QCOMPARE(window.ProgressBar->maximum(), maximum);
 }
 
 void TestMainWindow::commandsRunThroughTheWindow()
