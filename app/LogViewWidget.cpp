@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QAbstractTextDocumentLayout>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -126,6 +128,12 @@ void LogViewWidget::append(const QString& text)
 {
     const QStringList lines = SplitForAppend(text);
     const bool noLineYet = count() == 0;
+    // Below the visible part of the log a new line changes nothing on screen, yet the
+    // text layout would still ask for the whole viewport to be repainted: a search that
+    // pumps events before each of its thousands of lines would pay that every time.
+    const bool offScreen = lastLineIsBelowViewport();
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const QSignalBlocker quietLayout(offScreen ? layout : nullptr);
     appending_ = true;
     // The end cursor follows every change, so it normally stands at the end already:
     // moving a cursor lays its line out again, which long logs notice.
@@ -140,6 +148,14 @@ void LogViewWidget::append(const QString& text)
     endCursor_.endEditBlock();
     appending_ = false;
     emptyDocumentIsOneLine_ = true;
+    if (offScreen)
+        Q_EMIT layout->documentSizeChanged(layout->documentSize()); // the scroll bars still follow
+}
+
+bool LogViewWidget::lastLineIsBelowViewport() const
+{
+    const QTextBlock last = document()->lastBlock();
+    return blockBoundingGeometry(last).translated(contentOffset()).top() > viewport()->height();
 }
 
 int LogViewWidget::count() const

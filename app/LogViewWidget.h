@@ -86,6 +86,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    bool lastLineIsBelowViewport() const;
     void applyLook();
     void updateGutterWidth();
     void updateGutterArea(const QRect& rect, int dy);
