@@ -1,13 +1,14 @@
-// What the log colouring costs: a rename pass's worth of result lines appended to the
-// log view with the log styler attached, against the same view drawing them plain,
-// both measured in the same run. Also the colouring of a full log at once, as attaching
-// the styler to a view that already holds it does.
+// What the log view costs against a bare QPlainTextEdit, measured in the same run: a
+// search's record lines appended with the event-loop pump before each line that the
+// search command makes, and a rename pass's result lines appended and coloured.
 //
-// usage: bench_logview [lines] [runs]      (defaults: 100000 lines, 5 runs)
+// usage: bench_logview [runs] [record lines] [result lines]   (defaults: 3, 10000, 100000)
+// Prints one table row per measure: ours, the bare view's, and the median of the per-run ratios.
 #include "app/LogViewWidget.h"
 #include "highlight/TovrinLogStyler.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -48,9 +49,21 @@ QStringList RenameResultLines(int count)
     return lines;
 }
 
-std::unique_ptr<LogViewWidget> ShownView()
+// The record lines a search of that many users writes.
+QStringList SearchRecordLines(int count)
 {
-    auto view = std::make_unique<LogViewWidget>();
+    QStringList lines;
+    for (int i = 1; i <= count; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 5, 10, QChar(u'0'));
+        lines.append(QStringLiteral("Title %1;Given%1;Family%1;u%1;CN=user%1,OU=TovrinAdm,DC=corp,DC=example,DC=com").arg(n));
+    }
+    return lines;
+}
+
+template <class View>
+std::unique_ptr<View> ShownView()
+{
+    auto view = std::make_unique<View>();
     view->resize(900, 500);
     view->show();
     QCoreApplication::processEvents();
@@ -58,13 +71,18 @@ std::unique_ptr<LogViewWidget> ShownView()
     return view;
 }
 
-// Appends every line as the commands do, then lets the view settle.
-double AppendAll(LogViewWidget& view, const QStringList& lines)
+// Appends every line as the commands do (the search pumps the event loop before each
+// line, the rename pass does not), then lets the view settle.
+template <class View, class Append>
+double AppendAll(View& view, const QStringList& lines, bool pumpEachLine, Append append)
 {
     QElapsedTimer timer;
     timer.start();
-    for (const QString& line : lines)
-        view.append(line);
+    for (const QString& line : lines) {
+        if (pumpEachLine)
+            QCoreApplication::processEvents();
+        append(view, line);
+    }
     QCoreApplication::processEvents();
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -85,6 +103,35 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+
+struct Figures {
+    std::vector<double> ours, bare, ratios;
+};
+
+// The log view with the styler against a bare QPlainTextEdit, one pair per run.
+bool MeasurePair(const TAdvTovrinLogMemoStyler& styler, const QStringList& lines, bool pumpEachLine, Figures& figures)
+{
+    const auto bare = ShownView<QPlainTextEdit>();
+    bare->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const double bareMs = AppendAll(*bare, lines, pumpEachLine,
+                                    [](QPlainTextEdit& v, const QString& line) { v.appendPlainText(line); });
+    const auto ours = ShownView<LogViewWidget>();
+    ours->setStyler(&styler);
+    const double oursMs =
+        AppendAll(*ours, lines, pumpEachLine, [](LogViewWidget& v, const QString& line) { v.append(line); });
+    if (!EveryBlockColoured(*ours))
+        return false;
+    figures.ours.push_back(oursMs);
+    figures.bare.push_back(bareMs);
+    figures.ratios.push_back(oursMs / bareMs);
+    return true;
+}
+
+void PrintRow(const char* what, const Figures& f)
+{
+    std::printf("| %s | %.0f ms | %.0f ms | %.2f |\n", what, Median(f.ours), Median(f.bare), Median(f.ratios));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,43 +139,27 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int lineCount = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const int recordCount = argc > 2 ? std::max(1, atoi(argv[2])) : 10000;
+    const int resultCount = argc > 3 ? std::max(1, atoi(argv[3])) : 100000;
 
     const TAdvTovrinLogMemoStyler styler;
-    const QStringList lines = RenameResultLines(lineCount);
-    std::vector<double> plainTimes, colouredTimes, appendRatios, attachTimes, attachRatios;
+    const QStringList records = SearchRecordLines(recordCount);
+    const QStringList results = RenameResultLines(resultCount);
+    Figures search, rename;
     for (int run = 0; run < runs; ++run) {
-        const auto plain = ShownView();
-        const double plainMs = AppendAll(*plain, lines);
-
-        const auto coloured = ShownView();
-        coloured->setStyler(&styler);
-        const double colouredMs = AppendAll(*coloured, lines);
-        if (!EveryBlockColoured(*coloured)) {
+        if (!MeasurePair(styler, records, true, search) || !MeasurePair(styler, results, false, rename)) {
             std::fprintf(stderr, "bench_logview: a line was left uncoloured\n");
             return 1;
         }
-
-        // Colouring the whole log at once, on the view that was filled plain.
-        QElapsedTimer timer;
-        timer.start();
-        plain->setStyler(&styler);
-        QCoreApplication::processEvents();
-        const double attachMs = double(timer.nsecsElapsed()) / 1e6;
-
-        plainTimes.push_back(plainMs);
-        colouredTimes.push_back(colouredMs);
-        appendRatios.push_back(colouredMs / plainMs);
-        attachTimes.push_back(attachMs);
-        attachRatios.push_back(attachMs / plainMs);
-        std::printf("run %d: plain append %.0f ms, coloured append %.0f ms (x%.2f), colouring the full log %.0f ms\n",
-                    run + 1, plainMs, colouredMs, colouredMs / plainMs, attachMs);
+        std::fprintf(stderr, "bench_logview: run %d: search lines x%.2f, result lines x%.2f\n", run + 1,
+                     search.ratios.back(), rename.ratios.back());
     }
-    std::printf("\n%d lines appended to the log view, median of %d runs:\n", lineCount, runs);
-    std::printf("  without the styler        %8.0f ms\n", Median(plainTimes));
-    std::printf("  with the styler           %8.0f ms   ratio x%.2f\n", Median(colouredTimes), Median(appendRatios));
-    std::printf("  colouring the full log    %8.0f ms   (x%.2f of the plain append)\n", Median(attachTimes),
-                Median(attachRatios));
+    const QByteArray searchRow = QStringLiteral("log view: %1 record lines, a pump before each (coloured view vs bare QPlainTextEdit)")
+                                     .arg(recordCount).toUtf8();
+    const QByteArray renameRow = QStringLiteral("log view: %1 result lines appended and coloured (coloured view vs bare QPlainTextEdit)")
+                                     .arg(resultCount).toUtf8();
+    PrintRow(searchRow.constData(), search);
+    PrintRow(renameRow.constData(), rename);
     return 0;
 }

@@ -30,7 +30,7 @@ for ((r = 1; r <= runs; r++)); do
 done
 
 # 3: the log view, with and without the highlighter.
-QT_QPA_PLATFORM=offscreen "$build/bench/bench_logview" --runs "$runs" >"$work/logview"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_logview" "$runs" >"$work/logview"
 
 row() { # row LABEL FILE: columns "ours theirs ratio" per run
     local ours theirs r
