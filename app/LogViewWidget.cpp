@@ -133,20 +133,22 @@ void LogViewWidget::append(const QString& text)
     // pumps events before each of its thousands of lines would pay that every time.
     const bool offScreen = lastLineIsBelowViewport();
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    const QSignalBlocker quietLayout(offScreen ? layout : nullptr);
-    appending_ = true;
-    // The end cursor follows every change, so it normally stands at the end already:
-    // moving a cursor lays its line out again, which long logs notice.
-    if (endCursor_.position() != document()->characterCount() - 1)
-        endCursor_.movePosition(QTextCursor::End);
-    endCursor_.beginEditBlock();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0 || !noLineYet)
-            endCursor_.insertBlock();
-        endCursor_.insertText(lines.at(i));
+    {
+        const QSignalBlocker quietLayout(offScreen ? layout : nullptr);
+        appending_ = true;
+        // The end cursor follows every change, so it normally stands at the end already:
+        // moving a cursor lays its line out again, which long logs notice.
+        if (endCursor_.position() != document()->characterCount() - 1)
+            endCursor_.movePosition(QTextCursor::End);
+        endCursor_.beginEditBlock();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0 || !noLineYet)
+                endCursor_.insertBlock();
+            endCursor_.insertText(lines.at(i));
+        }
+        endCursor_.endEditBlock();
+        appending_ = false;
     }
-    endCursor_.endEditBlock();
-    appending_ = false;
     emptyDocumentIsOneLine_ = true;
     if (offScreen)
         Q_EMIT layout->documentSizeChanged(layout->documentSize()); // the scroll bars still follow

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -112,6 +113,7 @@ class TestLogView : public QObject {
 private Q_SLOTS:
     void init();
     void freshViewShowsOneNumberedLine();
+    void linesAppendedBelowTheViewStayReachable();
     void gutterNumbersEveryLine_data();
     void gutterNumbersEveryLine();
     void textLook();
@@ -156,6 +158,29 @@ std::unique_ptr<LogViewWidget> TestLogView::shownView()
     if (!QTest::qWaitForWindowExposed(view.get()))
         qWarning("the log view was not exposed");
     return view;
+}
+
+// Appends below the visible lines skip the repaint; the scroll bar and the gutter must
+// still reach every line.
+void TestLogView::linesAppendedBelowTheViewStayReachable()
+{
+    const auto view = shownView();
+    view->setStyler(&styler_);
+    view->clear();
+    for (int i = 1; i <= 500; ++i) {
+        view->append(QStringLiteral("Mr;John;Doe;u%1;CN=u%1,DC=x").arg(i));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(view->count(), 500);
+    QVERIFY(view->verticalScrollBar()->maximum() > 400);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QList<LogViewWidget::GutterNumber> numbers = view->gutterNumbers();
+    QVERIFY(!numbers.isEmpty());
+    QCOMPARE(numbers.last().line, 500);
+    // The last line is drawn, coloured: its first ";" is purple on yellow.
+    const QTextBlock last = view->document()->lastBlock();
+    QVERIFY(!last.layout()->formats().isEmpty());
 }
 
 void TestLogView::freshViewShowsOneNumberedLine()
