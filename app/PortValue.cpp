@@ -1,39 +1,15 @@
 #include "app/PortValue.h"
 
+#include "text/Characters.h"
+
 #include <limits>
 
 namespace lumeran {
 
-namespace {
-
-bool IsTrimmed(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 qint32 PortFieldValue(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsTrimmed(text.at(begin)))
-        ++begin;
-    while (end > begin && IsTrimmed(text.at(end - 1)))
-        --end;
-    const QStringView digits = QStringView(text).sliced(begin, end - begin);
+    const QString trimmed = TrimControlAndSpace(text);
+    const QStringView digits(trimmed);
     if (digits.isEmpty())
         return 0;
 
@@ -62,7 +38,7 @@ qint32 PortFieldValue(const QString& text)
                                      : quint64(std::numeric_limits<qint32>::max()) + (negative ? 1 : 0);
     quint64 magnitude = 0;
     for (; i < digits.size(); ++i) {
-        const int d = HexDigit(digits.at(i));
+        const int d = HexDigitValue(digits.at(i));
         if (d < 0 || d >= base)
             return 0;
         magnitude = magnitude * base + quint64(d);

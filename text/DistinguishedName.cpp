@@ -1,22 +1,11 @@
 #include "text/DistinguishedName.h"
 
+#include "text/Characters.h"
 #include "text/Fields.h"
 
 namespace lumeran {
 
 namespace {
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
 char16_t UpperAscii(char16_t c)
 {
@@ -55,8 +44,8 @@ QString UnescapeDnValue(const QString& escaped)
             utf8 += QString(c).toUtf8();
             continue;
         }
-        const int high = HexDigit(escaped.at(i + 1));
-        const int low = i + 2 < escaped.size() ? HexDigit(escaped.at(i + 2)) : -1;
+        const int high = HexDigitValue(escaped.at(i + 1));
+        const int low = i + 2 < escaped.size() ? HexDigitValue(escaped.at(i + 2)) : -1;
         if (high >= 0 && low >= 0) {
             utf8 += char(high * 16 + low);
             i += 2;

@@ -1,5 +1,6 @@
 #include "text/RecordLine.h"
 
+#include "text/Characters.h"
 #include "text/Fields.h"
 
 #include <array>
@@ -38,17 +39,6 @@ QString ReplaceAllIgnoringCase(const QString& text, const QString& pattern, cons
     }
     result += QStringView(text).mid(from);
     return result;
-}
-
-QString TrimControlAndSpace(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 // A ";" would shift the fields when the line is read back, and a line break would

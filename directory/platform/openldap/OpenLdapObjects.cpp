@@ -41,23 +41,38 @@ QVariant ValuesOf(LDAP* ld, LDAPMessage* entry, const char* attribute)
     return all;
 }
 
-using AttributeValues = QHash<QString, QVariant>; // keyed by lower-case name
+// Keyed by lower-case name; an invalid value marks an attribute asked for by name
+// that the object does not have.
+using AttributeValues = QHash<QString, QVariant>;
 
-// A base read of the object; every attribute the server returns goes into values.
-int ReadEntry(const QByteArray& uri, const QString& dn, const char* requested, AttributeValues* values)
+const QByteArrayList kAllAttributes{QByteArrayLiteral("*")};
+const QByteArrayList kNoAttributes{QByteArrayLiteral(LDAP_NO_ATTRS)};
+
+// A base read of the object; every attribute the server returns goes into values,
+// and every one asked for by name that it does not return is marked absent.
+int ReadEntry(const QByteArray& uri, const QString& dn, const QByteArrayList& requested, AttributeValues* values)
 {
     const QByteArray base = dn.toUtf8();
     return ConnectionPool::instance().run(uri, [&](LDAP* ld) {
-        char* attributes[] = {const_cast<char*>(requested), nullptr};
+        std::vector<char*> attributes;
+        for (const QByteArray& name : requested)
+            attributes.push_back(const_cast<char*>(name.constData()));
+        attributes.push_back(nullptr);
         LDAPMessage* raw = nullptr;
-        const int rc = ldap_search_ext_s(ld, base.constData(), LDAP_SCOPE_BASE, "(objectClass=*)", attributes, 0,
-                                         nullptr, nullptr, nullptr, 1, &raw);
+        const int rc = ldap_search_ext_s(ld, base.constData(), LDAP_SCOPE_BASE, "(objectClass=*)",
+                                         attributes.data(), 0, nullptr, nullptr, nullptr, 1, &raw);
         const LdapMessageHandle message(raw);
         if (rc != LDAP_SUCCESS)
             return rc;
         LDAPMessage* entry = ldap_first_entry(ld, message.get());
         if (!entry)
             return LDAP_NO_SUCH_OBJECT; // present but not visible to this user
+        if (values) {
+            for (const QByteArray& name : requested) {
+                if (name != "*" && name != LDAP_NO_ATTRS)
+                    values->insert(QString::fromUtf8(name).toLower(), QVariant());
+            }
+        }
         if (values) {
             BerElement* ber = nullptr;
             for (char* a = ldap_first_attribute(ld, entry, &ber); a; a = ldap_next_attribute(ld, entry, ber)) {
@@ -106,6 +121,35 @@ private:
     QElapsedTimer age_;
 };
 
+// The attributes readers asked for lately. A bind for reading asks the server for
+// these by name (every ordinary attribute until there are any): readers tend to read
+// the same few attributes of many objects, and a read of a few named attributes costs
+// the server less than one of them all. An attribute outside the list costs one
+// more read, by name, and joins the list.
+class AskedAttributes {
+public:
+    const QByteArrayList& forBind() const { return names_.isEmpty() ? kAllAttributes : names_; }
+
+    bool contains(const QString& lowerName) const { return names_.contains(lowerName.toUtf8()); }
+
+    void add(const QString& lowerName)
+    {
+        if (names_.size() >= kMostNames)
+            names_.removeFirst();
+        names_.append(lowerName.toUtf8());
+    }
+
+private:
+    static constexpr qsizetype kMostNames = 32;
+    QByteArrayList names_;
+};
+
+AskedAttributes& Asked()
+{
+    static AskedAttributes asked;
+    return asked;
+}
+
 RecentBind& RecentObject()
 {
     static RecentBind recent;
@@ -119,7 +163,7 @@ RecentBind& RecentContainer()
 }
 
 // Binds through the recent bind when it serves, else with a base read of the path.
-int BindEntry(RecentBind& recent, const QByteArray& uri, const QString& dn, const char* requested,
+int BindEntry(RecentBind& recent, const QByteArray& uri, const QString& dn, const QByteArrayList& requested,
               AttributeValues& values)
 {
     const QString identity = CurrentPrincipal();
@@ -144,11 +188,13 @@ public:
     {
         value.clear();
         const QString key = attribute.toLower();
+        if (!Asked().contains(key))
+            Asked().add(key);
         if (!values_.contains(key)) {
-            // Not among the object's ordinary attributes: one more read names it,
-            // for the attributes a server only returns when asked by name.
+            // Not read at the bind: one more read names it (also for the attributes a
+            // server only returns when asked by name).
             AttributeValues asked;
-            const int rc = ReadEntry(uri_, dn_, attribute.toUtf8().constData(), &asked);
+            const int rc = ReadEntry(uri_, dn_, {attribute.toUtf8()}, &asked);
             if (rc != LDAP_SUCCESS)
                 return HresultForLdapCode(ToWindowsLdapCode(rc));
             values_.insert(key, asked.value(key));
@@ -209,12 +255,12 @@ HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, st
     if (!path || !ParseAdsPath(QString::fromUtf16(path), server, dn))
         return kEAdsBadPathname;
     const QByteArray uri = LdapUriFor(server, kDefaultLdapPort);
-    // Reading binds with every ordinary attribute of the object; a container only has
-    // to exist and be visible.
+    // Reading binds with the attributes readers ask for; a container only has to exist
+    // and be visible.
     const bool reading = iid == ObjectInterface::IADs;
     AttributeValues values;
-    const int rc = reading ? BindEntry(RecentObject(), uri, dn, "*", values)
-                           : BindEntry(RecentContainer(), uri, dn, LDAP_NO_ATTRS, values);
+    const int rc = reading ? BindEntry(RecentObject(), uri, dn, Asked().forBind(), values)
+                           : BindEntry(RecentContainer(), uri, dn, kNoAttributes, values);
     if (rc != LDAP_SUCCESS)
         return HresultForLdapCode(ToWindowsLdapCode(rc));
     object = std::make_unique<LdapObject>(uri, dn, std::move(values));
