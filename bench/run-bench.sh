@@ -43,7 +43,8 @@ row() { # row LABEL FILE: columns "ours theirs ratio" per run
 echo
 echo "| measure (median of $runs) | lumeran | baseline | ratio (per run, median) |"
 echo "|---|---|---|---|"
-row "search of $users users (lumeran-cli vs paged ldapsearch -Y GSSAPI)" <(grep '^run' "$work/search" | cut -d' ' -f2-)
+grep '^run' "$work/search" | cut -d' ' -f2- >"$work/search-runs"
+row "search of $users users (lumeran-cli vs paged ldapsearch -Y GSSAPI)" "$work/search-runs"
 row "rename of $renames users (lumeran-cli vs ldapmodrdn -r -f)" "$work/rename"
 grep '^|' "$work/logview" || true
 echo "| peak memory of lumeran-cli search, $users users | $(grep '^maxrss' "$work/search" | awk '{print $2}' | median) KiB | | |"
