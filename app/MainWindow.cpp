@@ -359,8 +359,16 @@ bool TFichePrincipale::eventFilter(QObject* watched, QEvent* event)
     // and the press then goes to the box: it must not click the search button.
     if (dropDownLists_.contains(watched)) {
         if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
-            && IsPlainEnter(static_cast<QKeyEvent*>(event)))
+            && IsPlainEnter(static_cast<QKeyEvent*>(event))) {
+            // The formula box's list closes without choosing a preset: the list marks
+            // one as it opens, and choosing it would silently replace the typed formula.
             enterClosedList_ = event->type() == QEvent::ShortcutOverride;
+            if (watched == CBCN->view() && enterClosedList_) {
+                CBCN->hidePopup();
+                event->accept();
+                return true;
+            }
+        }
         return false;
     }
 

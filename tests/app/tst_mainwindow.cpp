@@ -460,6 +460,10 @@ void TestMainWindow::enterClosesOpenList()
     QVERIFY(ShowActive(window));
     auto* box = window.findChild<QComboBox*>(control);
     box->setFocus();
+    if (box->isEditable())
+        box->setEditText(u"CN-x %USER_ID%"_s); // a typed formula, no preset
+    const QString textBefore = box->currentText();
+    const int indexBefore = box->currentIndex();
     box->showPopup();
     QTRY_VERIFY(box->view()->isVisible());
     QSignalSpy searchClicks(window.BtnRechercher, &QAbstractButton::clicked);
@@ -468,6 +472,13 @@ void TestMainWindow::enterClosesOpenList()
     QTest::qWait(50);
     QCOMPARE(searchClicks.size(), 0);
     QCOMPARE(int(world.ldap.searches.size()), 0);
+    // Nothing else: the box shows what it showed.
+    QCOMPARE(box->currentText(), textBefore);
+    QCOMPARE(box->currentIndex(), indexBefore);
+    // The next Enter in a field runs the search again.
+    window.EFiltre->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(searchClicks.size(), 1);
 }
 
 void TestMainWindow::accelerator_data()
