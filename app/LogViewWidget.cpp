@@ -27,6 +27,18 @@ namespace lumeran {
 
 namespace {
 
+// The document starts a new line at a paragraph separator (U+2029) and at its own
+// frame marks (U+FDD0, U+FDD1) wherever they stand; inside an appended line they
+// become spaces, so that one append adds exactly the lines the append rule gives.
+QString WithoutBlockBreaks(QString line)
+{
+    for (QChar& c : line) {
+        if (c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+            c = u' ';
+    }
+    return line;
+}
+
 const QColor kSelectionNavy(0, 0, 128);
 const QColor kBorderGrey(128, 128, 128);
 
@@ -144,7 +156,7 @@ void LogViewWidget::append(const QString& text)
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0 || !noLineYet)
                 endCursor_.insertBlock();
-            endCursor_.insertText(lines.at(i));
+            endCursor_.insertText(WithoutBlockBreaks(lines.at(i)));
         }
         endCursor_.endEditBlock();
         appending_ = false;

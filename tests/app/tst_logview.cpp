@@ -114,6 +114,8 @@ private Q_SLOTS:
     void init();
     void freshViewShowsOneNumberedLine();
     void linesAppendedBelowTheViewStayReachable();
+    void appendRuleAndCount_data();
+    void appendRuleAndCount();
     void gutterNumbersEveryLine_data();
     void gutterNumbersEveryLine();
     void textLook();
@@ -158,6 +160,41 @@ std::unique_ptr<LogViewWidget> TestLogView::shownView()
     if (!QTest::qWaitForWindowExposed(view.get()))
         qWarning("the log view was not exposed");
     return view;
+}
+
+void TestLogView::appendRuleAndCount_data()
+{
+    QTest::addColumn<bool>("clearFirst");
+    QTest::addColumn<QStringList>("appends");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("fresh view") << false << QStringList{} << QStringList{QString()};
+    QTest::newRow("fresh view, one append") << false << QStringList{u"x"_s} << QStringList{QString(), u"x"_s};
+    QTest::newRow("cleared") << true << QStringList{} << QStringList{};
+    QTest::newRow("cleared, empty append") << true << QStringList{QString()} << QStringList{QString()};
+    QTest::newRow("tab") << true << QStringList{u"a\tb"_s} << QStringList{u"a    b"_s};
+    QTest::newRow("CR LF") << true << QStringList{u"x\r\ny"_s} << QStringList{u"x"_s, u"y"_s};
+    QTest::newRow("LF alone removed") << true << QStringList{u"x\n"_s} << QStringList{u"x"_s};
+    QTest::newRow("lone CR") << true << QStringList{u"\r"_s} << QStringList{QString(), QString()};
+    QTest::newRow("two appends") << true << QStringList{u"a"_s, u"b"_s} << QStringList{u"a"_s, u"b"_s};
+    // Characters the document itself would break a line at stay on their line.
+    QTest::newRow("paragraph separator") << true << QStringList{u"a\u2029b"_s} << QStringList{u"a b"_s};
+    QTest::newRow("frame marks") << true << QStringList{u"a\uFDD0b\uFDD1c"_s} << QStringList{u"a b c"_s};
+}
+
+void TestLogView::appendRuleAndCount()
+{
+    QFETCH(bool, clearFirst);
+    QFETCH(QStringList, appends);
+    QFETCH(QStringList, lines);
+    const auto view = shownView();
+    view->setStyler(&styler_);
+    if (clearFirst)
+        view->clear();
+    for (const QString& text : appends)
+        view->append(text);
+    QCOMPARE(view->count(), int(lines.size()));
+    for (int i = 0; i < view->count(); ++i)
+        QCOMPARE(view->line(i), lines.at(i));
 }
 
 // Appends below the visible lines skip the repaint; the scroll bar and the gutter must
