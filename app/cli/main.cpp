@@ -59,7 +59,9 @@ QString SearchUsage()
               "  --port N     LDAP port of the search (default 389)\n"
               "  --base DN    search base (default: OU=TovrinAdm, in the server's primary domain)\n"
               "  --filter F   LDAP filter (default: (ObjectClass=user))\n"
-              "  --scope S    base, one or sub (default: sub)\n",
+              "  --scope S    base, one or sub (default: sub)\n"
+              "As in the window, an unreachable server, a refused bind and a failed search all end\n"
+              "with \"No items found !\". Exit status: 0, 1 when an error ended the search, 2 for bad usage.\n",
               "usage : lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]\n"
               "\n"
               "Interroge l'annuaire sous l'identit\u00e9 de l'utilisateur connect\u00e9 (Kerberos) et \u00e9crit une\n"
@@ -68,7 +70,10 @@ QString SearchUsage()
               "  --port N     port LDAP de la recherche (d\u00e9faut 389)\n"
               "  --base DN    base de recherche (d\u00e9faut : OU=TovrinAdm, dans le domaine du serveur)\n"
               "  --filter F   filtre LDAP (d\u00e9faut : (ObjectClass=user))\n"
-              "  --scope S    base, one ou sub (d\u00e9faut : sub)\n");
+              "  --scope S    base, one ou sub (d\u00e9faut : sub)\n"
+              "Comme dans la fen\u00eatre, un serveur injoignable, une connexion refus\u00e9e et une recherche en\n"
+              "\u00e9chec finissent par \"Aucun \u00e9l\u00e9ment trouv\u00e9 !\". Code de sortie : 0, 1 si une erreur a\n"
+              "arr\u00eat\u00e9 la recherche, 2 si l'usage est incorrect.\n");
 }
 
 QString RenameUsage()
@@ -83,7 +88,8 @@ QString RenameUsage()
               "               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%\n"
               "  --server S   directory server (default: the logon server or the domain's controller)\n"
               "  --dry-run    change nothing: write the [-----] and [MOVING] lines a real pass would write\n"
-              "Exit status: 0 when every attempted rename succeeded, 1 when one failed, 2 for bad usage.\n",
+              "Exit status: 0 when every attempted rename succeeded, 1 when one failed (or FILE could\n"
+              "not be read, or an error ended the pass), 2 for bad usage.\n",
               "usage : lumeran-cli rename --formula F [--server S] [--dry-run] [FICHIER]\n"
               "\n"
               "Lit les lignes dans FICHIER (l'entr\u00e9e standard si FICHIER est - ou absent), renomme chaque\n"
@@ -94,7 +100,8 @@ QString RenameUsage()
               "               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%\n"
               "  --server S   serveur d'annuaire (d\u00e9faut : le serveur d'ouverture de session ou le contr\u00f4leur du domaine)\n"
               "  --dry-run    ne change rien : \u00e9crit les lignes [-----] et [MOVING] d'un vrai passage\n"
-              "Code de sortie : 0 si chaque renommage tent\u00e9 a r\u00e9ussi, 1 si l'un a \u00e9chou\u00e9, 2 si l'usage est incorrect.\n");
+              "Code de sortie : 0 si chaque renommage tent\u00e9 a r\u00e9ussi, 1 si l'un a \u00e9chou\u00e9 (ou si FICHIER\n"
+              "est illisible, ou si une erreur a arr\u00eat\u00e9 le passage), 2 si l'usage est incorrect.\n");
 }
 
 void Print(FILE* stream, const QString& text)
@@ -190,7 +197,8 @@ int RunSearch(const QStringList& args)
     return 0;
 }
 
-// The lines of a file as the log view would hold them: one per line feed, a CR before it dropped.
+// The lines of a file as the log view would hold them: one per line feed, a CR before
+// it dropped; an empty file holds none.
 std::optional<QStringList> ReadRecordLines(const QString& name)
 {
     QFile file;
@@ -199,6 +207,8 @@ std::optional<QStringList> ReadRecordLines(const QString& name)
     if (!opened)
         return std::nullopt;
     QString text = QString::fromUtf8(file.readAll());
+    if (text.isEmpty())
+        return QStringList(); // like a log view whose text is all deleted: no line at all
     if (text.endsWith(u'\n'))
         text.chop(1);
     QStringList lines = text.split(u'\n');

@@ -91,6 +91,13 @@ void TestCliDomain::usage()
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.errors.contains(u"usage"_s));
     }
+    // An empty input is an empty log: nothing at all happens, not even the separator.
+    const CliRun empty = RunCli({u"rename"_s, u"--formula"_s, u"%USER_ID%"_s}, QString());
+    QCOMPARE(empty.exitCode, 0);
+    QCOMPARE(empty.lines, QStringList());
+    const CliRun missing = RunCli({u"rename"_s, u"--formula"_s, u"%USER_ID%"_s, u"/nonexistent/users.txt"_s});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(missing.errors.contains(u"/nonexistent/users.txt"_s));
 }
 
 void TestCliDomain::searchListsOneRecordLinePerUser()

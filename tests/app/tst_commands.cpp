@@ -98,6 +98,8 @@ private Q_SLOTS:
     void searchWithoutMatch();
     void searchRecordLinesKeepTheirFields();
     void searchPassesThePortOnlyToTheSession();
+    void searchNarrowsThePortTo16Bits_data();
+    void searchNarrowsThePortTo16Bits();
     void searchStopsWhereAConversionFails();
     void searchRunsAClickedCommandInsideItsPump();
     void rename_data();
@@ -232,6 +234,29 @@ void TestCommands::searchPassesThePortOnlyToTheSession()
     QCOMPARE(ldap_.searches.front().filter, u" (a=b) "_s);
     QCOMPARE(ldap_.searches.front().scope, 1u);
     QCOMPARE(objects_.binds.front().path, u"LDAP:// srv /"_s + Dn(u"a"_s)); // the reads know no port
+}
+
+void TestCommands::searchNarrowsThePortTo16Bits_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::addColumn<quint32>("reaches");
+    QTest::newRow("389") << 389 << 389u;
+    QTest::newRow("65925 wraps to 389") << 65925 << 389u;
+    QTest::newRow("-1 is 65535") << -1 << 65535u;
+    QTest::newRow("65536 is 0") << 65536 << 0u;
+    QTest::newRow("0") << 0 << 0u;
+}
+
+void TestCommands::searchNarrowsThePortTo16Bits()
+{
+    QFETCH(int, port);
+    platform::ScopedPlatform<platform::LdapClient> l(ldap_);
+    FakeLog log(trace_);
+    FakeProgress progress(trace_);
+    FakePump pump(trace_);
+    RunSearchCommand([&] { return SearchInputs{u"srv"_s, port, u"(a=b)"_s, kBase, 2}; }, false, log, progress, pump);
+    QCOMPARE(ldap_.inits.size(), size_t(1));
+    QTEST(ldap_.inits.front().port, "reaches");
 }
 
 void TestCommands::searchStopsWhereAConversionFails()

@@ -12,8 +12,8 @@ using namespace Qt::StringLiterals;
 class TestSearchSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void portIsNarrowedTo16Bits_data();
-    void portIsNarrowedTo16Bits();
+    void portReachesTheClientZeroExtended_data();
+    void portReachesTheClientZeroExtended();
     void textsReachTheClientAsTheyAre();
     void failures_data();
     void failures();
@@ -21,25 +21,25 @@ private Q_SLOTS:
     void entriesTogetherWithAFailureCode();
 };
 
-void TestSearchSession::portIsNarrowedTo16Bits_data()
+// The narrowing of the window's integer happens where the command calls the session
+// (tested with the commands); here the 16-bit port reaches the client zero-extended.
+void TestSearchSession::portReachesTheClientZeroExtended_data()
 {
-    QTest::addColumn<int>("port");
+    QTest::addColumn<quint16>("port");
     QTest::addColumn<quint32>("reaches");
-    QTest::newRow("389") << 389 << 389u;
-    QTest::newRow("65925 wraps to 389") << 65925 << 389u;
-    QTest::newRow("-1 is 65535") << -1 << 65535u;
-    QTest::newRow("0") << 0 << 0u;
-    QTest::newRow("65536 is 0") << 65536 << 0u;
+    QTest::newRow("389") << quint16(389) << 389u;
+    QTest::newRow("65535") << quint16(65535) << 65535u;
+    QTest::newRow("0") << quint16(0) << 0u;
 }
 
-void TestSearchSession::portIsNarrowedTo16Bits()
+void TestSearchSession::portReachesTheClientZeroExtended()
 {
-    QFETCH(int, port);
+    QFETCH(quint16, port);
     QFETCH(quint32, reaches);
     FakeLdapClient client;
     platform::ScopedPlatform<platform::LdapClient> installed(client);
     QStringList dns;
-    LDAPSearchDNs(u"srv"_s, quint16(port), u"DC=x"_s, 2, u"(a=b)"_s, dns);
+    LDAPSearchDNs(u"srv"_s, port, u"DC=x"_s, 2, u"(a=b)"_s, dns);
     QCOMPARE(client.inits.size(), size_t(1));
     QCOMPARE(client.inits.front().port, reaches);
 }

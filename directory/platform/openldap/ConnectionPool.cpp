@@ -17,7 +17,7 @@ ConnectionPool& ConnectionPool::instance()
     return pool;
 }
 
-int ConnectionPool::run(const QByteArray& uri, const std::function<int(LDAP*)>& operation)
+int ConnectionPool::run(const QByteArray& uri, const std::function<int(LDAP*)>& operation, Retry retry)
 {
     const auto key = std::make_pair(uri, CurrentPrincipal());
     const auto connect = [&]() -> int {
@@ -36,15 +36,12 @@ int ConnectionPool::run(const QByteArray& uri, const std::function<int(LDAP*)>& 
         if (!ConnectionLost(rc))
             return rc;
         connections_.erase(kept);
+        if (retry == Retry::Never)
+            return rc;
     }
     if (const int rc = connect(); rc != LDAP_SUCCESS)
         return rc;
     return operation(connections_[key].get());
-}
-
-void ConnectionPool::closeAll()
-{
-    connections_.clear();
 }
 
 } // namespace lumeran::platform::openldap

@@ -16,12 +16,14 @@ class ConnectionPool {
 public:
     static ConnectionPool& instance();
 
+    enum class Retry { WhenDropped, Never };
+
     // Runs the operation on a bound connection for the URI and returns its libldap
     // code; a failed connect or bind gives that step's code. A kept connection that
-    // the server has dropped is replaced once and the operation run again.
-    int run(const QByteArray& uri, const std::function<int(LDAP*)>& operation);
-
-    void closeAll();
+    // the server has dropped is replaced; a read is then run again on the new one. A
+    // change is not: it may have been made before the connection broke, and sending
+    // it twice would report a success as a failure.
+    int run(const QByteArray& uri, const std::function<int(LDAP*)>& operation, Retry retry = Retry::WhenDropped);
 
 private:
     std::map<std::pair<QByteArray, QString>, LdapHandle> connections_;

@@ -11,6 +11,7 @@
 #include <resolv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace lumeran::platform::openldap {
@@ -31,7 +32,9 @@ QString LookUpDomainController(const QString& domain)
     if (res_ninit(&state) != 0)
         return {};
     unsigned char answer[NS_PACKETSZ * 16];
-    const int length = res_nquery(&state, name.constData(), ns_c_in, ns_t_srv, answer, sizeof answer);
+    // The answer's length may exceed the buffer when the answer was cut to fit it.
+    const int length = std::min(res_nquery(&state, name.constData(), ns_c_in, ns_t_srv, answer, sizeof answer),
+                                int(sizeof answer));
     res_nclose(&state);
     if (length <= 0)
         return {};

@@ -72,8 +72,6 @@ int ReadEntry(const QByteArray& uri, const QString& dn, const QByteArrayList& re
                 if (name != "*" && name != LDAP_NO_ATTRS)
                     values->insert(QString::fromUtf8(name).toLower(), QVariant());
             }
-        }
-        if (values) {
             BerElement* ber = nullptr;
             for (char* a = ldap_first_attribute(ld, entry, &ber); a; a = ldap_next_attribute(ld, entry, ber)) {
                 const LdapText name(a);
@@ -218,10 +216,13 @@ public:
         const bool staysInPlace = GetParentDN(sourceDn, 1) == dn_;
         const QByteArray container = dn_.toUtf8();
         RecentObject().forget();
-        const int rc = ConnectionPool::instance().run(uri_, [&](LDAP* ld) {
-            return ldap_rename_s(ld, source.constData(), rdn.constData(), staysInPlace ? nullptr : container.constData(),
-                                 1, nullptr, nullptr);
-        });
+        const int rc = ConnectionPool::instance().run(
+            uri_,
+            [&](LDAP* ld) {
+                return ldap_rename_s(ld, source.constData(), rdn.constData(),
+                                     staysInPlace ? nullptr : container.constData(), 1, nullptr, nullptr);
+            },
+            ConnectionPool::Retry::Never);
         if (rc != LDAP_SUCCESS)
             return HresultForLdapCode(ToWindowsLdapCode(rc));
         moved = std::make_unique<LdapObject>(uri_, newName + u',' + dn_, AttributeValues{});

@@ -1,6 +1,6 @@
 // Directory objects by path over libldap: binding a path is a base read of the
-// object on the pooled connection (all its attributes for reading), Get serves the
-// values of that read, MoveHere is an LDAP modify-DN into this container.
+// object on the pooled connection (for reading, of the attributes readers ask for),
+// Get serves the values of that read, MoveHere is an LDAP modify-DN into this container.
 #pragma once
 
 #include "directory/platform/ObjectAccess.h"
