@@ -16,7 +16,6 @@ public:
 
     // Wide enough for the numbers of lineCount lines.
     int widthFor(int lineCount) const;
-    const QFont& numberFont() const { return numberFont_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
