@@ -183,7 +183,7 @@ void OpenLdapClient::memFree(char16_t* text)
 
 quint32 OpenLdapClient::msgFree(LdapResult* result)
 {
-    delete reinterpret_cast<PagedResult*>(result);
+    const std::unique_ptr<PagedResult> released(reinterpret_cast<PagedResult*>(result));
     return kLdapSuccess;
 }
 
