@@ -1,6 +1,7 @@
 // What the log view costs against a bare QPlainTextEdit, measured in the same run: a
 // search's record lines appended with the event-loop pump before each line that the
-// search command makes, and a rename pass's result lines appended and coloured.
+// search command makes, and a rename pass's result lines appended and coloured; and
+// what the colouring alone costs: the same view with and without the styler.
 //
 // usage: bench_logview [runs] [record lines] [result lines]   (defaults: 3, 10000, 100000)
 // Prints one table row per measure: ours, the bare view's, and the median of the per-run ratios.
@@ -127,6 +128,24 @@ bool MeasurePair(const TAdvTovrinLogMemoStyler& styler, const QStringList& lines
     return true;
 }
 
+// The log view with the styler against the same view without it: what the colouring costs.
+bool MeasureColouring(const TAdvTovrinLogMemoStyler& styler, const QStringList& lines, Figures& figures)
+{
+    const auto plain = ShownView<LogViewWidget>();
+    const double plainMs =
+        AppendAll(*plain, lines, false, [](LogViewWidget& v, const QString& line) { v.append(line); });
+    const auto coloured = ShownView<LogViewWidget>();
+    coloured->setStyler(&styler);
+    const double colouredMs =
+        AppendAll(*coloured, lines, false, [](LogViewWidget& v, const QString& line) { v.append(line); });
+    if (!EveryBlockColoured(*coloured))
+        return false;
+    figures.ours.push_back(colouredMs);
+    figures.bare.push_back(plainMs);
+    figures.ratios.push_back(colouredMs / plainMs);
+    return true;
+}
+
 void PrintRow(const char* what, const Figures& f)
 {
     std::printf("| %s | %.0f ms | %.0f ms | %.2f |\n", what, Median(f.ours), Median(f.bare), Median(f.ratios));
@@ -146,20 +165,24 @@ int main(int argc, char** argv)
     const TAdvTovrinLogMemoStyler styler;
     const QStringList records = SearchRecordLines(recordCount);
     const QStringList results = RenameResultLines(resultCount);
-    Figures search, rename;
+    Figures search, rename, colouring;
     for (int run = 0; run < runs; ++run) {
-        if (!MeasurePair(styler, records, true, search) || !MeasurePair(styler, results, false, rename)) {
+        if (!MeasurePair(styler, records, true, search) || !MeasurePair(styler, results, false, rename)
+            || !MeasureColouring(styler, results, colouring)) {
             std::fprintf(stderr, "bench_logview: a line was left uncoloured\n");
             return 1;
         }
-        std::fprintf(stderr, "bench_logview: run %d: search lines x%.2f, result lines x%.2f\n", run + 1,
-                     search.ratios.back(), rename.ratios.back());
+        std::fprintf(stderr, "bench_logview: run %d: search lines x%.2f, result lines x%.2f, colouring x%.2f\n",
+                     run + 1, search.ratios.back(), rename.ratios.back(), colouring.ratios.back());
     }
     const QByteArray searchRow = QStringLiteral("log view: %1 record lines, a pump before each (coloured view vs bare QPlainTextEdit)")
                                      .arg(recordCount).toUtf8();
     const QByteArray renameRow = QStringLiteral("log view: %1 result lines appended and coloured (coloured view vs bare QPlainTextEdit)")
                                      .arg(resultCount).toUtf8();
     PrintRow(searchRow.constData(), search);
+    const QByteArray colouringRow = QStringLiteral("log view: %1 result lines, with the styler vs the same view without it")
+                                        .arg(resultCount).toUtf8();
     PrintRow(renameRow.constData(), rename);
+    PrintRow(colouringRow.constData(), colouring);
     return 0;
 }
