@@ -107,6 +107,13 @@ double Median(std::vector<double> values)
 
 struct Figures {
     std::vector<double> ours, bare, ratios;
+
+    void add(double oursMs, double bareMs)
+    {
+        ours.push_back(oursMs);
+        bare.push_back(bareMs);
+        ratios.push_back(oursMs / bareMs);
+    }
 };
 
 // The log view with the styler against a bare QPlainTextEdit, one pair per run.
@@ -122,9 +129,7 @@ bool MeasurePair(const TAdvTovrinLogMemoStyler& styler, const QStringList& lines
         AppendAll(*ours, lines, pumpEachLine, [](LogViewWidget& v, const QString& line) { v.append(line); });
     if (!EveryBlockColoured(*ours))
         return false;
-    figures.ours.push_back(oursMs);
-    figures.bare.push_back(bareMs);
-    figures.ratios.push_back(oursMs / bareMs);
+    figures.add(oursMs, bareMs);
     return true;
 }
 
@@ -140,9 +145,7 @@ bool MeasureColouring(const TAdvTovrinLogMemoStyler& styler, const QStringList& 
         AppendAll(*coloured, lines, false, [](LogViewWidget& v, const QString& line) { v.append(line); });
     if (!EveryBlockColoured(*coloured))
         return false;
-    figures.ours.push_back(colouredMs);
-    figures.bare.push_back(plainMs);
-    figures.ratios.push_back(colouredMs / plainMs);
+    figures.add(colouredMs, plainMs);
     return true;
 }
 

@@ -9,38 +9,31 @@ namespace lumeran::platform {
 
 namespace {
 
+// The real implementation of each group, and the one in use.
 template <class Group>
-Group*& Installed();
-
+struct Real;
 template <>
-LdapClient*& Installed<LdapClient>()
-{
-    static openldap::OpenLdapClient real;
-    static LdapClient* current = &real;
-    return current;
-}
-
+struct Real<LdapClient> {
+    using Type = openldap::OpenLdapClient;
+};
 template <>
-ObjectAccess*& Installed<ObjectAccess>()
-{
-    static openldap::OpenLdapObjects real;
-    static ObjectAccess* current = &real;
-    return current;
-}
-
+struct Real<ObjectAccess> {
+    using Type = openldap::OpenLdapObjects;
+};
 template <>
-NetworkManagement*& Installed<NetworkManagement>()
-{
-    static openldap::LinuxNetwork real;
-    static NetworkManagement* current = &real;
-    return current;
-}
-
+struct Real<NetworkManagement> {
+    using Type = openldap::LinuxNetwork;
+};
 template <>
-KernelServices*& Installed<KernelServices>()
+struct Real<KernelServices> {
+    using Type = openldap::LinuxKernel;
+};
+
+template <class Group>
+Group*& Installed()
 {
-    static openldap::LinuxKernel real;
-    static KernelServices* current = &real;
+    static typename Real<Group>::Type real;
+    static Group* current = &real;
     return current;
 }
 
