@@ -5,7 +5,7 @@
 //
 // usage: bench_logview [runs] [record lines] [result lines]   (defaults: 3, 10000, 100000)
 // Prints one table row per measure: ours, the bare view's, and the median of the per-run ratios.
-#include "app/LogViewWidget.h"
+#include "gui/logview/LogViewWidget.h"
 #include "highlight/TovrinLogStyler.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@ users=10000
 renames=1000
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export LUMERAN_BENCH_CLI="$build/app/cli/lumeran-cli"
+export LUMERAN_BENCH_CLI="$build/cli/lumeran-cli"
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a/b}'; }

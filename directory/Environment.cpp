@@ -2,6 +2,7 @@
 
 #include "directory/ZeroTerminated.h"
 #include "directory/platform/Platform.h"
+#include "text/AsciiCase.h"
 #include "text/DistinguishedName.h"
 
 #include <vector>
@@ -11,15 +12,6 @@ namespace lumeran {
 using namespace platform;
 
 namespace {
-
-QString LowerAsciiLetters(QString text)
-{
-    for (QChar& c : text) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    }
-    return text;
-}
 
 // Characters of a zero-terminated buffer up to the first zero.
 QString TextUpToZero(const std::vector<char16_t>& buffer)
@@ -77,7 +69,7 @@ quint32 GetPrimaryDomain(const QString& server, QString& netbiosName, QString& d
         return status;
     if (!domains.empty()) {
         netbiosName = domains.front().netbiosDomainName.value_or(QString());
-        dnsName = LowerAsciiLetters(domains.front().dnsDomainName.value_or(QString()));
+        dnsName = AsciiLowerText(domains.front().dnsDomainName.value_or(QString()));
     }
 
     QString rest = dnsName;

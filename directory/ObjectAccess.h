@@ -2,7 +2,7 @@
 // renaming an object inside its parent container, and the text of a status code.
 #pragma once
 
-#include "directory/platform/ObjectAccess.h"
+#include "directory/platform/ObjectLayer.h"
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "highlight/LogTokenizer.h"
 
+#include "text/AsciiCase.h"
+
 #include <array>
 
 namespace lumeran {
@@ -21,12 +23,6 @@ bool IsNumberStart(QChar c)
 bool IsNumberPart(QChar c)
 {
     return IsAsciiDigit(c) || c == u'.' || c == u'E' || c == u'e';
-}
-
-// Only A to Z are lowered; every other character must match as it is.
-QChar LowerAsciiLetter(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + (u'a' - u'A')) : c;
 }
 
 bool StartsWithAt(QStringView text, int at, int end, QStringView prefix)
@@ -67,7 +63,7 @@ bool IsUrlPiece(QStringView piece)
         if (piece.size() < prefix.size())
             continue;
         qsizetype i = 0;
-        while (i < prefix.size() && LowerAsciiLetter(piece[i]) == prefix[i])
+        while (i < prefix.size() && AsciiLower(piece[i]) == prefix[i])
             ++i;
         if (i == prefix.size())
             return true;

@@ -1,18 +1,10 @@
 #include "text/DistinguishedName.h"
 
+#include "text/AsciiCase.h"
 #include "text/Characters.h"
 #include "text/Fields.h"
 
 namespace lumeran {
-
-namespace {
-
-char16_t UpperAscii(char16_t c)
-{
-    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
-}
-
-} // namespace
 
 QString EscapeDnValue(const QString& value)
 {
@@ -72,7 +64,7 @@ bool EqualIgnoringAsciiCase(const QString& a, const QString& b)
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (UpperAscii(a.at(i).unicode()) != UpperAscii(b.at(i).unicode()))
+        if (AsciiUpper(a.at(i).unicode()) != AsciiUpper(b.at(i).unicode()))
             return false;
     }
     return true;

@@ -1,6 +1,6 @@
 // The LDAP client operations the search session needs, with the contracts of the
 // native Windows LDAP client: opaque handles, zero-terminated UTF-16 texts, LDAP
-// result codes. Linux: openldap/OpenLdapClient.
+// result codes. Linux: linux/OpenLdapClient.
 #pragma once
 
 #include <QtGlobal>

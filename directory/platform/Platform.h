@@ -3,7 +3,7 @@
 #pragma once
 
 #include "directory/platform/LdapClient.h"
-#include "directory/platform/ObjectAccess.h"
+#include "directory/platform/ObjectLayer.h"
 #include "directory/platform/SystemServices.h"
 
 namespace lumeran::platform {

@@ -1,7 +1,7 @@
 // Network management (domain controller, primary domain) and kernel services
 // (environment, locale, message texts), with the contracts of their Windows
 // counterparts. Platform-allocated buffers come back as owned values.
-// Linux: openldap/LinuxNetwork, openldap/LinuxKernel.
+// Linux: linux/LinuxNetwork, linux/LinuxKernel.
 #pragma once
 
 #include <QString>

@@ -2,8 +2,8 @@
 // language; with fakes of the network and kernel services, and the Linux kernel
 // services themselves where they are pure.
 #include "directory/Environment.h"
-#include "directory/platform/openldap/LinuxKernel.h"
-#include "directory/platform/openldap/LinuxNetwork.h"
+#include "directory/platform/linux/LinuxKernel.h"
+#include "directory/platform/linux/LinuxNetwork.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QTest>
@@ -179,7 +179,7 @@ void TestEnvironment::linuxLanguageAbbreviation_data()
 void TestEnvironment::linuxLanguageAbbreviation()
 {
     QFETCH(QString, locale);
-    QTEST(platform::openldap::AbbreviatedLanguageName(locale), "abbreviation");
+    QTEST(platform::linuxos::AbbreviatedLanguageName(locale), "abbreviation");
 }
 
 void TestEnvironment::domainDnToDnsName_data()
@@ -194,7 +194,7 @@ void TestEnvironment::domainDnToDnsName_data()
 void TestEnvironment::domainDnToDnsName()
 {
     QFETCH(QString, dn);
-    QTEST(platform::openldap::DnsNameFromDomainDn(dn), "dns");
+    QTEST(platform::linuxos::DnsNameFromDomainDn(dn), "dns");
 }
 
 QTEST_APPLESS_MAIN(TestEnvironment)

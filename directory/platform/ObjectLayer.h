@@ -1,0 +1,44 @@
+// Directory objects reached by path, with the contracts of the native object layer
+// (ADSI): bind a path "LDAP://server/DN" for an interface, read one attribute as a
+// variant, rename inside a container. Failures are negative HRESULTs.
+// Linux: linux/OpenLdapObjects.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace lumeran::platform {
+
+using HRESULT = qint32;
+
+constexpr HRESULT kSOk = 0;
+
+constexpr HRESULT HresultFromWin32(quint32 error)
+{
+    return error == 0 ? 0 : HRESULT(0x80070000u | (error & 0xFFFFu));
+}
+
+enum class ObjectInterface { IADs, IADsContainer };
+
+// A bound object. Destroying it releases it.
+class DirectoryObject {
+public:
+    virtual ~DirectoryObject() = default;
+    // The attribute's values: one value as text or number, several as a QVariantList;
+    // a negative HRESULT when no value can be delivered.
+    virtual HRESULT get(const QString& attribute, QVariant& value) = 0;
+    // On a container: gives the object at sourcePath the relative name newName inside
+    // this container. The moved object comes back in moved.
+    virtual HRESULT moveHere(const QString& sourcePath, const QString& newName,
+                             std::unique_ptr<DirectoryObject>& moved) = 0;
+};
+
+class ObjectAccess {
+public:
+    virtual ~ObjectAccess() = default;
+    virtual HRESULT getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object) = 0;
+};
+
+} // namespace lumeran::platform

@@ -1,0 +1,32 @@
+// One bound connection per server and identity (URI, Kerberos principal) for the
+// life of the process, the way a native object layer keeps its connection while
+// objects on that server are in use. Callers still open and release per call; only
+// the connection underneath stays. Used from the one user-interface thread.
+#pragma once
+
+#include "directory/platform/linux/LdapConnection.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace lumeran::platform::linuxos {
+
+class ConnectionPool {
+public:
+    static ConnectionPool& instance();
+
+    enum class Retry { WhenDropped, Never };
+
+    // Runs the operation on a bound connection for the URI and returns its libldap
+    // code; a failed connect or bind gives that step's code. A kept connection that
+    // the server has dropped is replaced; a read is then run again on the new one. A
+    // change is not: it may have been made before the connection broke, and sending
+    // it twice would report a success as a failure.
+    int run(const QByteArray& uri, const std::function<int(LDAP*)>& operation, Retry retry = Retry::WhenDropped);
+
+private:
+    std::map<std::pair<QByteArray, QString>, LdapHandle> connections_;
+};
+
+} // namespace lumeran::platform::linuxos

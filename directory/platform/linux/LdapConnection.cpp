@@ -1,0 +1,185 @@
+#include "directory/platform/linux/LdapConnection.h"
+
+#include <QStringList>
+
+#include <krb5/krb5.h>
+#include <sasl/sasl.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <cstring>
+#include <optional>
+
+namespace lumeran::platform::linuxos {
+
+namespace {
+
+constexpr int kConnectTimeoutSeconds = 15;
+
+QString HostForUri(const QString& host)
+{
+    // An IPv6 literal needs brackets; "host:port" (one colon) keeps its own port.
+    if (host.count(u':') > 1 && !host.startsWith(u'['))
+        return u'[' + host + u']';
+    return host;
+}
+
+bool HasPort(const QString& host)
+{
+    if (host.startsWith(u'['))
+        return host.contains(QStringLiteral("]:"));
+    return host.count(u':') == 1;
+}
+
+int SaslInteract(LDAP*, unsigned, void*, void* prompts)
+{
+    // GSSAPI takes the identity from the ticket cache; every prompt gets its default.
+    for (auto* p = static_cast<sasl_interact_t*>(prompts); p->id != SASL_CB_LIST_END; ++p) {
+        p->result = p->defresult ? p->defresult : "";
+        p->len = static_cast<unsigned>(strlen(static_cast<const char*>(p->result)));
+    }
+    return LDAP_SUCCESS;
+}
+
+bool IsLdapiSession(LDAP* ld)
+{
+    char* uri = nullptr;
+    if (ldap_get_option(ld, LDAP_OPT_URI, &uri) != LDAP_OPT_SUCCESS || !uri)
+        return false;
+    const LdapText owned(uri);
+    return qstrnicmp(uri, "ldapi://", 8) == 0;
+}
+
+} // namespace
+
+QByteArray LdapUriFor(const QString& serverText, quint32 port)
+{
+    if (serverText.contains(QStringLiteral("://")))
+        return serverText.toUtf8();
+    QStringList uris;
+    for (const QString& host : serverText.split(u' ', Qt::SkipEmptyParts)) {
+        QString uri = QStringLiteral("ldap://") + HostForUri(host);
+        if (!HasPort(host))
+            uri += u':' + QString::number(port);
+        uris << uri;
+    }
+    return uris.join(u' ').toUtf8();
+}
+
+LdapHandle OpenLdapSession(const QByteArray& uri)
+{
+    LDAP* raw = nullptr;
+    if (ldap_initialize(&raw, uri.isEmpty() ? nullptr : uri.constData()) != LDAP_SUCCESS || !raw)
+        return nullptr;
+    LdapHandle ld(raw);
+    ldap_set_option(ld.get(), LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    ldap_set_option(ld.get(), LDAP_OPT_X_SASL_NOCANON, LDAP_OPT_ON);
+    timeval timeout{kConnectTimeoutSeconds, 0};
+    ldap_set_option(ld.get(), LDAP_OPT_NETWORK_TIMEOUT, &timeout);
+    const int version = LDAP_VERSION3;
+    ldap_set_option(ld.get(), LDAP_OPT_PROTOCOL_VERSION, &version);
+    return ld;
+}
+
+int BindAsCurrentUser(LDAP* ld)
+{
+    const bool local = IsLdapiSession(ld);
+    if (!local) {
+        // Everything on a plain LDAP port is signed and sealed, or not sent at all.
+        if (const int rc = ldap_set_option(ld, LDAP_OPT_X_SASL_SECPROPS, "minssf=56"); rc != LDAP_OPT_SUCCESS)
+            return LDAP_LOCAL_ERROR;
+    }
+    return ldap_sasl_interactive_bind_s(ld, nullptr, local ? "EXTERNAL" : "GSSAPI", nullptr, nullptr,
+                                        LDAP_SASL_QUIET, SaslInteract, nullptr);
+}
+
+quint32 ToWindowsLdapCode(int openLdapCode)
+{
+    if (openLdapCode >= 0)
+        return quint32(openLdapCode);
+    if (openLdapCode >= LDAP_REFERRAL_LIMIT_EXCEEDED) // -1 .. -17 map onto 0x51 .. 0x61
+        return quint32(0x50 - openLdapCode);
+    return 0x52; // any other client-side failure is a local error
+}
+
+namespace {
+
+QString ReadPrincipal(krb5_context context)
+{
+    QString name;
+    krb5_ccache cache = nullptr;
+    if (krb5_cc_default(context, &cache) != 0)
+        return name;
+    krb5_principal principal = nullptr;
+    if (krb5_cc_get_principal(context, cache, &principal) == 0) {
+        char* text = nullptr;
+        if (krb5_unparse_name(context, principal, &text) == 0) {
+            name = QString::fromUtf8(text);
+            krb5_free_unparsed_name(context, text);
+        }
+        krb5_free_principal(context, principal);
+    }
+    krb5_cc_close(context, cache);
+    return name;
+}
+
+// What identifies a file ticket cache's state: a kinit replaces or rewrites the file.
+struct CacheFileState {
+    QByteArray name;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    off_t size = 0;
+
+    bool operator==(const CacheFileState& o) const
+    {
+        return name == o.name && device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && size == o.size;
+    }
+};
+
+// The state of the default cache when it is a file; nothing for other cache types.
+std::optional<CacheFileState> FileCacheState(krb5_context context)
+{
+    const QByteArray name = krb5_cc_default_name(context);
+    QByteArray path = name;
+    if (path.startsWith("FILE:"))
+        path = path.mid(5);
+    else if (path.contains(':'))
+        return std::nullopt;
+    struct stat info {};
+    if (stat(path.constData(), &info) != 0)
+        return std::nullopt;
+    return CacheFileState{name, info.st_dev, info.st_ino, info.st_mtim, info.st_size};
+}
+
+} // namespace
+
+QString CurrentPrincipal()
+{
+    // One context for the process; the cache name is looked up again on every call,
+    // so a changed KRB5CCNAME (another identity) is seen. A file cache is read again
+    // only when the file changed.
+    static krb5_context context = [] {
+        krb5_context created = nullptr;
+        return krb5_init_context(&created) == 0 ? created : nullptr;
+    }();
+    static std::optional<CacheFileState> lastState;
+    static QString lastPrincipal;
+    if (!context || krb5_cc_set_default_name(context, nullptr) != 0)
+        return {};
+    const std::optional<CacheFileState> state = FileCacheState(context);
+    if (state && lastState && *state == *lastState)
+        return lastPrincipal;
+    lastPrincipal = ReadPrincipal(context);
+    lastState = state;
+    return lastPrincipal;
+}
+
+QString FromUtf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace lumeran::platform::linuxos

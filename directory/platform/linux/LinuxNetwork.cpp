@@ -1,0 +1,216 @@
+#include "directory/platform/linux/LinuxNetwork.h"
+
+#include "directory/platform/linux/ConnectionPool.h"
+#include "directory/platform/linux/StatusCodes.h"
+
+#include <QStringList>
+
+#include <arpa/nameser.h>
+#include <krb5/krb5.h>
+#include <netdb.h>
+#include <resolv.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace lumeran::platform::linuxos {
+
+namespace {
+
+struct SrvTarget {
+    int priority = INT_MAX;
+    int weight = -1;
+    QString host;
+};
+
+// The target to use first: lowest priority, then highest weight.
+QString LookUpDomainController(const QString& domain)
+{
+    const QByteArray name = (QStringLiteral("_ldap._tcp.dc._msdcs.") + domain).toUtf8();
+    struct __res_state state {};
+    if (res_ninit(&state) != 0)
+        return {};
+    unsigned char answer[NS_PACKETSZ * 16];
+    // The answer's length may exceed the buffer when the answer was cut to fit it.
+    const int length = std::min(res_nquery(&state, name.constData(), ns_c_in, ns_t_srv, answer, sizeof answer),
+                                int(sizeof answer));
+    res_nclose(&state);
+    if (length <= 0)
+        return {};
+
+    ns_msg message;
+    if (ns_initparse(answer, length, &message) != 0)
+        return {};
+    SrvTarget best;
+    for (int i = 0; i < ns_msg_count(message, ns_s_an); ++i) {
+        ns_rr record;
+        if (ns_parserr(&message, ns_s_an, i, &record) != 0 || ns_rr_type(record) != ns_t_srv || ns_rr_rdlen(record) < 7)
+            continue;
+        const unsigned char* data = ns_rr_rdata(record);
+        const int priority = ns_get16(data);
+        const int weight = ns_get16(data + 2);
+        char target[NS_MAXDNAME];
+        if (dn_expand(ns_msg_base(message), ns_msg_end(message), data + 6, target, sizeof target) < 0)
+            continue;
+        if (priority < best.priority || (priority == best.priority && weight > best.weight))
+            best = {priority, weight, QString::fromUtf8(target)};
+    }
+    if (best.host.endsWith(u'.'))
+        best.host.chop(1);
+    return best.host;
+}
+
+QString KerberosDefaultRealm()
+{
+    krb5_context context = nullptr;
+    if (krb5_init_context(&context) != 0)
+        return {};
+    QString realm;
+    char* text = nullptr;
+    if (krb5_get_default_realm(context, &text) == 0) {
+        realm = QString::fromUtf8(text);
+        krb5_free_default_realm(context, text);
+    }
+    krb5_free_context(context);
+    return realm;
+}
+
+QString HostDnsDomain()
+{
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) != 0)
+        return {};
+    addrinfo hints{};
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found)
+        return {};
+    const QString canonical = QString::fromUtf8(found->ai_canonname ? found->ai_canonname : host);
+    freeaddrinfo(found);
+    const qsizetype dot = canonical.indexOf(u'.');
+    return dot < 0 ? QString() : canonical.mid(dot + 1);
+}
+
+QString FirstValue(LDAP* ld, LDAPMessage* entry, const char* attribute)
+{
+    struct Freer {
+        void operator()(berval** v) const { ldap_value_free_len(v); }
+    };
+    const std::unique_ptr<berval*, Freer> values(ldap_get_values_len(ld, entry, attribute));
+    if (!values || !values.get()[0])
+        return {};
+    return QString::fromUtf8(values.get()[0]->bv_val, qsizetype(values.get()[0]->bv_len));
+}
+
+// One search on a bound connection; the first entry's value of each attribute.
+int ReadFirstEntry(LDAP* ld, const QByteArray& base, int scope, const QByteArray& filter, const char* attribute1,
+                   const char* attribute2, QString& value1, QString& value2)
+{
+    char* attributes[] = {const_cast<char*>(attribute1), const_cast<char*>(attribute2), nullptr};
+    LDAPMessage* raw = nullptr;
+    const int rc = ldap_search_ext_s(ld, base.constData(), scope, filter.constData(), attributes, 0, nullptr,
+                                     nullptr, nullptr, 1, &raw);
+    const LdapMessageHandle message(raw);
+    LDAPMessage* entry = message ? ldap_first_entry(ld, message.get()) : nullptr;
+    if (!entry)
+        return rc == LDAP_SUCCESS ? LDAP_NO_SUCH_OBJECT : rc;
+    value1 = FirstValue(ld, entry, attribute1);
+    if (attribute2)
+        value2 = FirstValue(ld, entry, attribute2);
+    return LDAP_SUCCESS;
+}
+
+// A value as an LDAP filter must write it (RFC 4515).
+QByteArray FilterValue(const QString& value)
+{
+    QByteArray escaped;
+    for (const char c : value.toUtf8()) {
+        if (c == '\\' || c == '*' || c == '(' || c == ')' || c == '\0')
+            escaped += '\\' + QByteArray(1, c).toHex();
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+} // namespace
+
+QString MachineDnsDomain()
+{
+    if (const QString fromLogon = qEnvironmentVariable("USERDNSDOMAIN"); !fromLogon.isEmpty())
+        return fromLogon;
+    if (const QString realm = KerberosDefaultRealm(); !realm.isEmpty())
+        return realm.toLower();
+    return HostDnsDomain();
+}
+
+QString DnsNameFromDomainDn(const QString& dn)
+{
+    QStringList labels;
+    for (const QString& element : dn.split(u',')) {
+        if (!element.startsWith(QStringLiteral("DC="), Qt::CaseInsensitive))
+            return {};
+        labels << element.mid(3);
+    }
+    return labels.join(u'.');
+}
+
+quint32 LinuxNetwork::netGetDcName(const char16_t* server, const char16_t* domain, QString& dcName)
+{
+    dcName.clear();
+    Q_UNUSED(server); // always asked of the local computer
+    const QString name = domain ? QString::fromUtf16(domain) : MachineDnsDomain();
+    if (name.isEmpty())
+        return kErrorNoSuchDomain;
+    const QString host = LookUpDomainController(name);
+    if (host.isEmpty())
+        return kNerrDcNotFound;
+    dcName = QStringLiteral("\\\\") + host;
+    return 0;
+}
+
+quint32 LinuxNetwork::dsEnumerateDomainTrusts(const char16_t* server, quint32 flags, std::vector<DomainTrust>& domains)
+{
+    domains.clear();
+    if (!server || !(flags & kDsDomainPrimary))
+        return 87; // ERROR_INVALID_PARAMETER
+    QString host = QString::fromUtf16(server);
+    if (host.isEmpty()) {
+        // The local computer: its domain is answered by one of its controllers.
+        QString dc;
+        if (const quint32 status = netGetDcName(nullptr, nullptr, dc); status != 0)
+            return status;
+        host = dc.mid(2);
+    }
+
+    QString domainDn;
+    QString configurationDn;
+    QString netbiosName;
+    const int rc = ConnectionPool::instance().run(LdapUriFor(host, 389), [&](LDAP* ld) {
+        int found = ReadFirstEntry(ld, QByteArray(), LDAP_SCOPE_BASE, "(objectClass=*)", "defaultNamingContext",
+                                   "configurationNamingContext", domainDn, configurationDn);
+        if (found != LDAP_SUCCESS)
+            return found;
+        // The NetBIOS name needs read access to the partitions; without it, it stays unknown.
+        QString unused;
+        const QByteArray filter = "(&(objectClass=crossRef)(nCName=" + FilterValue(domainDn) + "))";
+        ReadFirstEntry(ld, ("CN=Partitions," + configurationDn).toUtf8(), LDAP_SCOPE_ONELEVEL, filter, "nETBIOSName",
+                       nullptr, netbiosName, unused);
+        return LDAP_SUCCESS;
+    });
+    if (rc != LDAP_SUCCESS)
+        return kRpcServerUnavailable;
+    const QString dnsName = DnsNameFromDomainDn(domainDn);
+    if (domainDn.isEmpty() || dnsName.isEmpty())
+        return kErrorNoSuchDomain;
+
+    DomainTrust primary;
+    primary.dnsDomainName = dnsName;
+    if (!netbiosName.isEmpty())
+        primary.netbiosDomainName = netbiosName;
+    domains.push_back(std::move(primary));
+    return 0;
+}
+
+} // namespace lumeran::platform::linuxos

@@ -1,0 +1,33 @@
+// The LDAP client operations over libldap. Searches page through the whole result
+// (simple paged results), so a server's per-request size cap never cuts a result
+// short; the caller still sees one result with every entry. Entries carry their DN
+// only: no operation here reads attribute values.
+#pragma once
+
+#include "directory/platform/LdapClient.h"
+
+namespace lumeran::platform::linuxos {
+
+class OpenLdapClient final : public LdapClient {
+public:
+    LdapSession* init(const char16_t* host, quint32 port) override;
+    quint32 setOption(LdapSession* session, int option, const void* value) override;
+    quint32 bind(LdapSession* session, const char16_t* dn, const char16_t* credentials, quint32 method) override;
+    quint32 searchSync(LdapSession* session, const char16_t* base, quint32 scope, const char16_t* filter,
+                       const char16_t* const* attributes, quint32 attributesOnly, LdapResult** result) override;
+    LdapEntry* firstEntry(LdapSession* session, LdapResult* result) override;
+    LdapEntry* nextEntry(LdapSession* session, LdapEntry* entry) override;
+    char16_t* getDn(LdapSession* session, LdapEntry* entry) override;
+    void memFree(char16_t* text) override;
+    quint32 msgFree(LdapResult* result) override;
+    quint32 unbind(LdapSession* session) override;
+};
+
+// Entries asked for per page; 1000 unless LUMERAN_LDAP_PAGE_SIZE says otherwise.
+int LdapPageSize();
+void SetLdapPageSize(int entries);
+
+// How many pages the last search took; for tests and diagnostics.
+int LastSearchPageCount();
+
+} // namespace lumeran::platform::linuxos

@@ -1,0 +1,29 @@
+// The one table of directory status codes: each LDAP result code (in the Windows
+// client's numbering), the Windows error it stands for, the HRESULT the object
+// layer reports, and the message text the message table gives for it.
+#pragma once
+
+#include "directory/platform/ObjectLayer.h"
+
+#include <QString>
+
+namespace lumeran::platform::linuxos {
+
+// Windows errors the layer reports outside the LDAP table.
+constexpr quint32 kErrorNoSuchDomain = 1355;
+constexpr quint32 kRpcServerUnavailable = 1722;
+constexpr quint32 kNerrDcNotFound = 2453;
+
+// Object-layer codes that have no Windows error behind them.
+constexpr HRESULT kEAdsBadPathname = HRESULT(0x80005000u);
+constexpr HRESULT kEAdsCantConvertDatatype = HRESULT(0x8000500Cu);
+constexpr HRESULT kEAdsPropertyNotFound = HRESULT(0x8000500Du);
+
+// HRESULT_FROM_WIN32 of the Windows error for an LDAP code; 0 for success.
+HRESULT HresultForLdapCode(quint32 windowsLdapCode);
+
+// The message for a Windows error, an HRESULT of facility Win32 or one of the
+// object-layer codes above, ending with CR LF; empty when there is none.
+QString MessageTextFor(quint32 code);
+
+} // namespace lumeran::platform::linuxos

@@ -1,0 +1,396 @@
+#include "gui/MainWindow.h"
+
+#include "gui/artwork/Artwork.h"
+#include "commands/Commands.h"
+#include "gui/ErrorBox.h"
+#include "gui/widgets/GlowButton.h"
+#include "gui/logview/LogViewWidget.h"
+#include "gui/widgets/PortSpinBox.h"
+#include "gui/widgets/ProgressBarWidget.h"
+#include "gui/widgets/ScopeComboBox.h"
+#include "commands/StartValues.h"
+#include "directory/Environment.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVersionNumber>
+
+#include <exception>
+#include <utility>
+
+namespace lumeran {
+
+bool IsFrench = false;
+std::unique_ptr<TAdvTovrinLogMemoStyler> LogStyler;
+QString DomainNetbiosName;
+QString DomainDnsName;
+QString DomainDN;
+
+void ClearDomainGlobals()
+{
+    DomainNetbiosName.clear();
+    DomainDnsName.clear();
+    DomainDN.clear();
+}
+
+namespace {
+
+const QColor kWindowColour(0x97, 0xC0, 0xEA);
+
+constexpr int kGroupBox1Height = 97;
+constexpr int kProgressBarHeight = 16;
+constexpr int kPanelHeight = 21;
+constexpr int kFilterRightMargin = 12;
+constexpr int kLabelGap = 4;
+
+const QStringList kScopeItems = {QStringLiteral("Base"), QStringLiteral("Un niveau"), QStringLiteral("Sous niveaux")};
+constexpr int kScopeAtStart = 2;
+
+const QStringList kFormulaPresets = {
+    QStringLiteral("%USER_ID%"),
+    QStringLiteral("%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"),
+    QStringLiteral("%USER_TITLE% %USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"),
+    QStringLiteral("%USER_LAST_NAME% %USER_FIRST_NAME% %USER_ID%"),
+    QStringLiteral("%USER_TITLE% %USER_LAST_NAME% %USER_FIRST_NAME% %USER_ID%"),
+};
+
+// The commands hand control back to the event loop through this pump.
+class EventLoopPump : public MessagePump {
+public:
+    void pump() override { QCoreApplication::processEvents(); }
+};
+
+QString Caption()
+{
+    const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(LUMERAN_VERSION));
+    return QStringLiteral(":: Lumeran :: %1").arg(QStringLiteral("V%1.%2").arg(version.majorVersion()).arg(version.minorVersion()));
+}
+
+bool IsPlainEnter(const QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+void SetBackground(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, kWindowColour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+TFichePrincipale::TFichePrincipale(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FichePrincipale"));
+    QFont windowFont;
+    // Where Tahoma is missing, a condensed face comes closest to its narrow letters.
+    windowFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    SetBackground(this);
+    setWindowIcon(ProgramIcon());
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Annuaire LDAP "), this);
+    GroupBox2 = new QGroupBox(QStringLiteral(" Donn\u00E9es  LDAP "), this);
+    ProgressBar = new ProgressBarWidget(this);
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    for (QWidget* band : {static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(GroupBox2),
+                          static_cast<QWidget*>(Panel1)})
+        SetBackground(band);
+
+    EServeur = new QLineEdit(GroupBox1);
+    SEPort = new PortSpinBox(GroupBox1);
+    SEPort->setValue(389);
+    CBScope = new ScopeComboBox(GroupBox1);
+    CBScope->addItems(kScopeItems);
+    CBScope->setCurrentIndex(kScopeAtStart);
+    EBase = new QLineEdit(GroupBox1);
+    EFiltre = new QLineEdit(QStringLiteral("(ObjectClass=user)"), GroupBox1);
+    CBCN = new QComboBox(GroupBox1);
+    CBCN->setEditable(true);
+    CBCN->setInsertPolicy(QComboBox::NoInsert);
+    CBCN->addItems(kFormulaPresets);
+    auto* completer = new QCompleter(CBCN->model(), CBCN);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    completer->setModelSorting(QCompleter::UnsortedModel);
+    CBCN->setCompleter(completer);
+    // The box shows what was typed: leaving it must not swap the text for a preset
+    // that differs only in letter case.
+    QObject::disconnect(CBCN->lineEdit(), &QLineEdit::editingFinished, CBCN, nullptr);
+    CBCN->setCurrentIndex(-1);
+    CBCN->setEditText(kFormulaPresets.first());
+
+    Memo = new LogViewWidget(GroupBox2);
+
+    BtnRechercher = new GlowButton(Panel1);
+    BtnRechercher->setText(QStringLiteral("&Rechercher"));
+    btnRenommer = new GlowButton(Panel1);
+    btnRenommer->setText(QStringLiteral("&Renommer le CN avec la formule indiqu\u00E9e"));
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {GroupBox1, "GroupBox1"}, {GroupBox2, "GroupBox2"}, {Panel1, "Panel1"},        {EServeur, "EServeur"},
+        {SEPort, "SEPort"},       {CBScope, "CBScope"},     {EBase, "EBase"},          {EFiltre, "EFiltre"},
+        {CBCN, "CBCN"},           {Memo, "Memo"},           {ProgressBar, "ProgressBar"}, {BtnRechercher, "BtnRechercher"},
+        {btnRenommer, "btnRenommer"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setObjectName(QString::fromLatin1(name));
+
+    addLabel(EServeur, QStringLiteral("Serveur"));
+    addLabel(SEPort, QStringLiteral("Port"));
+    addLabel(CBScope, QStringLiteral("Etendue"));
+    addLabel(EBase, QStringLiteral("Base"));
+    addLabel(EFiltre, QStringLiteral("Filtre"));
+    addLabel(CBCN, QStringLiteral("Formule CN"));
+
+    QWidget::setTabOrder(BtnRechercher, btnRenommer);
+    QWidget::setTabOrder(btnRenommer, EServeur);
+    QWidget::setTabOrder(EServeur, SEPort);
+    QWidget::setTabOrder(SEPort, CBScope);
+    QWidget::setTabOrder(CBScope, EBase);
+    QWidget::setTabOrder(EBase, EFiltre);
+    QWidget::setTabOrder(EFiltre, CBCN);
+    QWidget::setTabOrder(CBCN, Memo);
+
+    for (QComboBox* box : {static_cast<QComboBox*>(CBScope), CBCN}) {
+        QAbstractItemView* list = box->view();
+        list->installEventFilter(this);
+        dropDownLists_.append(list);
+    }
+    for (QWidget* field : {static_cast<QWidget*>(EServeur), static_cast<QWidget*>(SEPort),
+                           static_cast<QWidget*>(CBScope), static_cast<QWidget*>(EBase),
+                           static_cast<QWidget*>(EFiltre), static_cast<QWidget*>(CBCN)}) {
+        field->installEventFilter(this);
+        if (auto* edit = field->findChild<QLineEdit*>())
+            edit->installEventFilter(this);
+    }
+    BtnRechercher->installEventFilter(this);
+    btnRenommer->installEventFilter(this);
+
+    connect(BtnRechercher, &QPushButton::clicked, this, &TFichePrincipale::BtnRechercherClick);
+    connect(btnRenommer, &QPushButton::clicked, this, &TFichePrincipale::btnRenommerClick);
+
+    resize(kDesignWidth, kDesignHeight);
+    placeControls(); // a hidden window gets its resize event only when shown
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    keepFirstMnemonicOnly();
+    BtnRechercher->setFocus();
+
+    FormCreate();
+}
+
+QLabel* TFichePrincipale::addLabel(QWidget* field, const QString& text)
+{
+    auto* label = new QLabel(text, field->parentWidget());
+    label->setObjectName(field->objectName() + QStringLiteral("Label"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    labelledFields_.append({field, label});
+    return label;
+}
+
+QLabel* TFichePrincipale::labelOf(const QWidget* field) const
+{
+    for (const LabelledField& entry : labelledFields_) {
+        if (entry.field == field)
+            return entry.label;
+    }
+    return nullptr;
+}
+
+void TFichePrincipale::FormCreate()
+{
+    setWindowTitle(Caption());
+
+    IsFrench = IsFrenchLocale();
+
+    if (!IsFrench) {
+        labelOf(EServeur)->setText(QStringLiteral("Server"));
+        labelOf(SEPort)->setText(QStringLiteral("Port"));
+        labelOf(EFiltre)->setText(QStringLiteral("Filter"));
+        labelOf(EBase)->setText(QStringLiteral("Base"));
+        labelOf(CBCN)->setText(QStringLiteral("CN formula"));
+        labelOf(CBScope)->setText(QStringLiteral("Scope"));
+        BtnRechercher->setText(QStringLiteral("Find"));
+        btnRenommer->setText(QStringLiteral("Rename CN with specified formula"));
+        GroupBox1->setTitle(QStringLiteral(" LDAP Directory "));
+        GroupBox2->setTitle(QStringLiteral(" LDAP Data "));
+        keepFirstMnemonicOnly();
+        placeLabels();
+    }
+
+    attachLogStyler();
+
+    const QString server = GetDefaultServer();
+    EServeur->setText(server);
+
+    GetPrimaryDomain(server, DomainNetbiosName, DomainDnsName, DomainDN);
+
+    EBase->setText(ProposedBase(DomainDN));
+}
+
+void TFichePrincipale::attachLogStyler()
+{
+    if (!LogStyler)
+        LogStyler = std::make_unique<TAdvTovrinLogMemoStyler>();
+    Memo->setStyler(LogStyler.get());
+}
+
+void TFichePrincipale::BtnRechercherClick()
+{
+    runShowingErrors([this] {
+        EventLoopPump pump;
+        RunSearchCommand(
+            [this] {
+                return SearchInputs{EServeur->text(), SEPort->value(), EFiltre->text(), EBase->text(),
+                                    CBScope->currentIndex()};
+            },
+            IsFrench, *Memo, *ProgressBar, pump);
+    });
+}
+
+void TFichePrincipale::btnRenommerClick()
+{
+    runShowingErrors([this] {
+        RunRenameCommand(EServeur->text(), [this] { return CBCN->currentText(); }, *Memo, *ProgressBar);
+    });
+}
+
+void TFichePrincipale::runShowingErrors(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& error) {
+        ShowErrorBox(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void TFichePrincipale::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void TFichePrincipale::placeControls()
+{
+    const int w = width();
+    const int h = height();
+    GroupBox1->setGeometry(0, 0, w, kGroupBox1Height);
+    Panel1->setGeometry(0, h - kPanelHeight, w, kPanelHeight);
+    ProgressBar->setGeometry(0, h - kPanelHeight - kProgressBarHeight, w, kProgressBarHeight);
+    GroupBox2->setGeometry(0, kGroupBox1Height, w,
+                           std::max(0, h - kGroupBox1Height - kPanelHeight - kProgressBarHeight));
+
+    EServeur->setGeometry(72, 16, 409, 21);
+    SEPort->setGeometry(520, 12, 121, 22);
+    CBScope->setGeometry(696, 12, 145, 22);
+    EBase->setGeometry(72, 43, 409, 21);
+    EFiltre->setGeometry(520, 40, std::max(0, w - kFilterRightMargin - 520), 21);
+    CBCN->setGeometry(72, 70, 409, 21);
+
+    // The log view fills the group below its caption line, inside its frame.
+    const int captionHeight = GroupBox2->fontMetrics().height();
+    Memo->setGeometry(2, captionHeight + 2, std::max(0, GroupBox2->width() - 4),
+                      std::max(0, GroupBox2->height() - captionHeight - 4));
+
+    BtnRechercher->setGeometry(2, 0, 85, 21);
+    btnRenommer->setGeometry(88, 0, 244, 21);
+
+    placeLabels();
+}
+
+void TFichePrincipale::placeLabels()
+{
+    for (const LabelledField& entry : labelledFields_) {
+        const QSize size = entry.label->sizeHint();
+        const QRect field = entry.field->geometry();
+        entry.label->setGeometry(field.left() - kLabelGap - size.width(),
+                                 field.top() + (field.height() - size.height()) / 2, size.width(), size.height());
+    }
+}
+
+// Both French captions carry "&R"; the accelerator belongs to the first button in
+// window order that carries it, so a later one gives its shortcut up.
+void TFichePrincipale::keepFirstMnemonicOnly()
+{
+    QList<QKeySequence> taken;
+    for (GlowButton* button : {BtnRechercher, btnRenommer}) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        if (mnemonic.isEmpty())
+            continue;
+        if (taken.contains(mnemonic))
+            button->setShortcut(QKeySequence());
+        else
+            taken.append(mnemonic);
+    }
+}
+
+bool TFichePrincipale::clickButtonByMnemonic(int key)
+{
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+    for (GlowButton* button : {BtnRechercher, btnRenommer}) {
+        if (QKeySequence::mnemonic(button->text()) == pressed) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFichePrincipale::eventFilter(QObject* watched, QEvent* event)
+{
+    // An open drop-down list closes on Enter before the key press itself arrives,
+    // and the press then goes to the box: it must not click the search button.
+    if (dropDownLists_.contains(watched)) {
+        if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+            && IsPlainEnter(static_cast<QKeyEvent*>(event))) {
+            // The formula box's list closes without choosing a preset: the list marks
+            // one as it opens, and choosing it would silently replace the typed formula.
+            enterClosedList_ = event->type() == QEvent::ShortcutOverride;
+            if (watched == CBCN->view() && enterClosedList_) {
+                CBCN->hidePopup();
+                event->accept();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool listJustClosed = std::exchange(enterClosedList_, false);
+
+    if (watched == BtnRechercher || watched == btnRenommer) {
+        // A letter alone on a focused button acts as its accelerator.
+        const bool bare = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (bare && key->text().size() == 1 && key->text().at(0).isLetterOrNumber())
+            return clickButtonByMnemonic(key->key());
+        return false;
+    }
+
+    if (IsPlainEnter(key)) {
+        if (!listJustClosed)
+            BtnRechercher->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lumeran

@@ -1,0 +1,27 @@
+// The scope list: a drop-down list without an edit part whose item is chosen by
+// typing its first letters within 500 ms of each other.
+#pragma once
+
+#include "gui/widgets/TypedSearch.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+
+namespace lumeran {
+
+class ScopeComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    static constexpr int kTypingIntervalMs = 500;
+
+    explicit ScopeComboBox(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TypedSearch search_{kTypingIntervalMs};
+    QElapsedTimer clock_;
+};
+
+} // namespace lumeran

@@ -1,0 +1,155 @@
+// The window lumeran against the real AD domain controller of the fixture: what it
+// proposes at start, a search with one click on Find, and a rename pass with a
+// completed formula that renames the users in the directory.
+#include "gui/widgets/GlowButton.h"
+#include "gui/logview/LogViewWidget.h"
+#include "gui/MainWindow.h"
+#include "gui/widgets/ProgressBarWidget.h"
+#include "tests/support/TestDomain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace lumeran;
+using namespace lumeran::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList Lines(const LogViewWidget* memo)
+{
+    QStringList lines;
+    for (int i = 0; i < memo->count(); ++i)
+        lines << memo->line(i);
+    return lines;
+}
+
+// Each DN closes a record line, in the given order.
+bool RecordsInOrder(const QStringList& lines, const QStringList& dns)
+{
+    qsizetype from = 0;
+    for (const QString& dn : dns) {
+        while (from < lines.size() && !lines.at(from).endsWith(u';' + dn))
+            ++from;
+        if (from == lines.size())
+            return false;
+        ++from;
+    }
+    return true;
+}
+
+class LocaleScope {
+public:
+    explicit LocaleScope(const QByteArray& locale)
+        : previous_(qgetenv("LC_ALL"))
+    {
+        qputenv("LC_ALL", locale);
+    }
+    ~LocaleScope() { qputenv("LC_ALL", previous_); }
+
+private:
+    QByteArray previous_;
+};
+
+} // namespace
+
+class TestWindowDomain : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void startProposals_data();
+    void startProposals();
+    void findListsTheUsers();
+    void renameWithCompletedFormula();
+
+private:
+    TestDomain domain_;
+};
+
+void TestWindowDomain::initTestCase()
+{
+    domain_ = TestDomain::fromEnvironment();
+    if (domain_.server.isEmpty())
+        QSKIP("needs the AD domain fixture (tests/fixtures/ad-domain)");
+}
+
+void TestWindowDomain::startProposals_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("findCaption");
+    QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << u"&Rechercher"_s;
+    QTest::newRow("English") << QByteArray("en_US.UTF-8") << u"Find"_s;
+}
+
+void TestWindowDomain::startProposals()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, findCaption);
+    LocaleScope language(locale);
+    TFichePrincipale window;
+    QCOMPARE(window.BtnRechercher->text(), findCaption);
+    QCOMPARE(window.EServeur->text(), u"localhost"_s);
+    QCOMPARE(window.EBase->text(), u"OU=TovrinAdm,DC=corp,DC=example,DC=com"_s);
+    QCOMPARE(DomainNetbiosName, u"CORP"_s);
+    QCOMPARE(DomainDnsName, u"corp.example.com"_s);
+    QCOMPARE(DomainDN, domain_.domainDn);
+}
+
+void TestWindowDomain::findListsTheUsers()
+{
+    LocaleScope language("en_US.UTF-8");
+    TFichePrincipale window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.BtnRechercher->click();
+
+    const QStringList dns = TestDomain::ldapsearchDns(domain_.base, u"(ObjectClass=user)"_s);
+    QVERIFY(dns.size() >= domain_.users.size());
+    const QStringList lines = Lines(window.Memo);
+    QVERIFY2(RecordsInOrder(lines, dns), qPrintable(lines.join(u'\n')));
+    QVERIFY(lines.contains(u"Mr;John;Doe;jdoe;CN=jdoe,"_s + domain_.base));
+    QVERIFY(lines.contains(u"Dr;Jane;Doe;jane.doe;CN=Doe\\, Jane,"_s + domain_.base));
+    QCOMPARE(window.ProgressBar->maximum(), int(dns.size()));
+    QCOMPARE(window.ProgressBar->position(), 0);
+}
+
+void TestWindowDomain::renameWithCompletedFormula()
+{
+    LocaleScope language("en_US.UTF-8");
+    TFichePrincipale window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.BtnRechercher->click();
+    const int records = window.Memo->count();
+
+    // "%USER_L" completes to the second preset.
+    window.CBCN->setFocus();
+    window.CBCN->lineEdit()->selectAll();
+    for (char c : QByteArray("%USER_L"))
+        QTest::keyClick(window.windowHandle(), c);
+    QCOMPARE(window.CBCN->currentText(), u"%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"_s);
+    window.btnRenommer->click();
+
+    const QStringList lines = Lines(window.Memo);
+    QCOMPARE(lines.at(records), QString(112, u'#'));
+    const QString oldDn = u"CN=jdoe,"_s + domain_.base;
+    const QString newDn = u"CN=Doe John (jdoe),"_s + domain_.base;
+    QVERIFY(lines.contains(u"[MOVING] \"%1\" -> \"%2\""_s.arg(oldDn, newDn)));
+    QVERIFY(lines.contains(u"[OK]     \"%1\""_s.arg(newDn)));
+    QCOMPARE(window.ProgressBar->position(), 0);
+
+    const QStringList dns = TestDomain::ldapsearchDns(domain_.base, u"(ObjectClass=user)"_s);
+    QVERIFY(dns.contains(newDn));
+    QVERIFY(!dns.contains(oldDn));
+
+    // A new search shows the new names; the same pass again changes nothing for them.
+    window.BtnRechercher->click();
+    QVERIFY(Lines(window.Memo).contains(u"Mr;John;Doe;jdoe;"_s + newDn));
+    window.btnRenommer->click();
+    QVERIFY(Lines(window.Memo).contains(u"[-----] "_s + newDn));
+}
+
+QTEST_MAIN(TestWindowDomain)
+#include "tst_window_domain.moc"

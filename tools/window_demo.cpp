@@ -1,0 +1,38 @@
+// The demo: the real window, its users found by one click on Find once it is shown.
+//   window_demo                 stays open until the window is closed
+//   window_demo <picture.png>   saves the window after the search to the picture and quits
+// Run inside tests/fixtures/ad-domain (tests/fixtures/demo.sh does).
+#include "gui/widgets/GlowButton.h"
+#include "gui/MainWindow.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace lumeran;
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QString picture = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    int status = 0;
+    {
+        TFichePrincipale window;
+        window.show();
+        QTimer::singleShot(0, &window, [&window, &picture, &status] {
+            window.BtnRechercher->click();
+            if (picture.isEmpty())
+                return;
+            if (!window.grab().save(picture)) {
+                std::fprintf(stderr, "window_demo: cannot write %s\n", qPrintable(picture));
+                status = 1;
+            }
+            QCoreApplication::quit();
+        });
+        const int loop = QApplication::exec();
+        status = status ? status : loop;
+    }
+    ClearDomainGlobals();
+    return status;
+}
