@@ -4,6 +4,7 @@
 #include "directory/Environment.h"
 #include "directory/ObjectAccess.h"
 #include "directory/SearchSession.h"
+#include "directory/platform/Platform.h"
 #include "directory/platform/linux/OpenLdapClient.h"
 #include "tests/support/TestDomain.h"
 
@@ -54,13 +55,14 @@ void TestDirectoryDomain::pagedSearchDeliversEveryEntry()
 {
     if (domain_.bulkUsers < 1000)
         QSKIP("needs a domain with many users (--users 2500)");
-    platform::linuxos::SetLdapPageSize(300);
+    platform::linuxos::OpenLdapClient client;
+    client.setPageSize(300);
+    const platform::ScopedPlatform<platform::LdapClient> smallPages(client);
     QStringList dns;
     QCOMPARE(LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns), 0);
-    platform::linuxos::SetLdapPageSize(1000);
     const int expected = int(domain_.users.size()) + domain_.bulkUsers;
     QCOMPARE(dns.size(), expected);
-    QVERIFY(platform::linuxos::LastSearchPageCount() >= expected / 300);
+    QVERIFY(client.lastSearchPageCount() >= expected / 300);
     QCOMPARE(QSet<QString>(dns.begin(), dns.end()).size(), expected); // no entry twice
     QVERIFY(dns.contains(u"CN=user%1,"_s.arg(domain_.bulkUsers, 5, 10, QChar(u'0')) + domain_.base));
 }

@@ -11,15 +11,14 @@ bool ConnectionLost(int rc)
 
 } // namespace
 
-ConnectionPool& ConnectionPool::instance()
+ConnectionPool::ConnectionPool(KerberosIdentity& identity)
+    : identity_(identity)
 {
-    static ConnectionPool pool;
-    return pool;
 }
 
 int ConnectionPool::run(const QByteArray& uri, const std::function<int(LDAP*)>& operation, Retry retry)
 {
-    const auto key = std::make_pair(uri, CurrentPrincipal());
+    const auto key = std::make_pair(uri, identity_.currentPrincipal());
     const auto connect = [&]() -> int {
         LdapHandle ld = OpenLdapSession(uri);
         if (!ld)

@@ -1,9 +1,12 @@
-// One bound connection per server and identity (URI, Kerberos principal) for the
-// life of the process, the way a native object layer keeps its connection while
-// objects on that server are in use. Callers still open and release per call; only
-// the connection underneath stays. Used from the one user-interface thread.
+// One bound connection per server and identity (URI, Kerberos principal), the way a
+// native object layer keeps its connection while objects on that server are in use.
+// Callers still open and release per call; only the connection underneath stays. Owned
+// by the Linux platform (LinuxPlatform.h): the connections are unbound when it is
+// dropped at exit, or one by one when their server drops them. Used from the one
+// user-interface thread.
 #pragma once
 
+#include "directory/platform/linux/KerberosIdentity.h"
 #include "directory/platform/linux/LdapConnection.h"
 
 #include <functional>
@@ -14,7 +17,7 @@ namespace lumeran::platform::linuxos {
 
 class ConnectionPool {
 public:
-    static ConnectionPool& instance();
+    explicit ConnectionPool(KerberosIdentity& identity);
 
     enum class Retry { WhenDropped, Never };
 
@@ -26,6 +29,7 @@ public:
     int run(const QByteArray& uri, const std::function<int(LDAP*)>& operation, Retry retry = Retry::WhenDropped);
 
 private:
+    KerberosIdentity& identity_;
     std::map<std::pair<QByteArray, QString>, LdapHandle> connections_;
 };
 

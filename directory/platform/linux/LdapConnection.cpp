@@ -2,14 +2,11 @@
 
 #include <QStringList>
 
-#include <krb5/krb5.h>
 #include <sasl/sasl.h>
 
-#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <cstring>
-#include <optional>
 
 namespace lumeran::platform::linuxos {
 
@@ -101,80 +98,6 @@ quint32 ToWindowsLdapCode(int openLdapCode)
     if (openLdapCode >= LDAP_REFERRAL_LIMIT_EXCEEDED) // -1 .. -17 map onto 0x51 .. 0x61
         return quint32(0x50 - openLdapCode);
     return 0x52; // any other client-side failure is a local error
-}
-
-namespace {
-
-QString ReadPrincipal(krb5_context context)
-{
-    QString name;
-    krb5_ccache cache = nullptr;
-    if (krb5_cc_default(context, &cache) != 0)
-        return name;
-    krb5_principal principal = nullptr;
-    if (krb5_cc_get_principal(context, cache, &principal) == 0) {
-        char* text = nullptr;
-        if (krb5_unparse_name(context, principal, &text) == 0) {
-            name = QString::fromUtf8(text);
-            krb5_free_unparsed_name(context, text);
-        }
-        krb5_free_principal(context, principal);
-    }
-    krb5_cc_close(context, cache);
-    return name;
-}
-
-// What identifies a file ticket cache's state: a kinit replaces or rewrites the file.
-struct CacheFileState {
-    QByteArray name;
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec modified{};
-    off_t size = 0;
-
-    bool operator==(const CacheFileState& o) const
-    {
-        return name == o.name && device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec
-            && modified.tv_nsec == o.modified.tv_nsec && size == o.size;
-    }
-};
-
-// The state of the default cache when it is a file; nothing for other cache types.
-std::optional<CacheFileState> FileCacheState(krb5_context context)
-{
-    const QByteArray name = krb5_cc_default_name(context);
-    QByteArray path = name;
-    if (path.startsWith("FILE:"))
-        path = path.mid(5);
-    else if (path.contains(':'))
-        return std::nullopt;
-    struct stat info {};
-    if (stat(path.constData(), &info) != 0)
-        return std::nullopt;
-    return CacheFileState{name, info.st_dev, info.st_ino, info.st_mtim, info.st_size};
-}
-
-} // namespace
-
-QString CurrentPrincipal()
-{
-    // One context for the process; the cache name is looked up again on every call,
-    // so a changed KRB5CCNAME (another identity) is seen. A file cache is read again
-    // only when the file changed.
-    static krb5_context context = [] {
-        krb5_context created = nullptr;
-        return krb5_init_context(&created) == 0 ? created : nullptr;
-    }();
-    static std::optional<CacheFileState> lastState;
-    static QString lastPrincipal;
-    if (!context || krb5_cc_set_default_name(context, nullptr) != 0)
-        return {};
-    const std::optional<CacheFileState> state = FileCacheState(context);
-    if (state && lastState && *state == *lastState)
-        return lastPrincipal;
-    lastPrincipal = ReadPrincipal(context);
-    lastState = state;
-    return lastPrincipal;
 }
 
 QString FromUtf8(const char* text)

@@ -6,9 +6,6 @@
 #include <QStringList>
 
 #include <arpa/nameser.h>
-#include <krb5/krb5.h>
-#include <netdb.h>
-#include <resolv.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,11 +28,11 @@ QString LookUpDomainController(const QString& domain)
     struct __res_state state {};
     if (res_ninit(&state) != 0)
         return {};
+    const ResolverState resolver(&state);
     unsigned char answer[NS_PACKETSZ * 16];
     // The answer's length may exceed the buffer when the answer was cut to fit it.
-    const int length = std::min(res_nquery(&state, name.constData(), ns_c_in, ns_t_srv, answer, sizeof answer),
+    const int length = std::min(res_nquery(resolver.get(), name.constData(), ns_c_in, ns_t_srv, answer, sizeof answer),
                                 int(sizeof answer));
-    res_nclose(&state);
     if (length <= 0)
         return {};
 
@@ -63,17 +60,15 @@ QString LookUpDomainController(const QString& domain)
 
 QString KerberosDefaultRealm()
 {
-    krb5_context context = nullptr;
-    if (krb5_init_context(&context) != 0)
+    krb5_context rawContext = nullptr;
+    if (krb5_init_context(&rawContext) != 0)
         return {};
-    QString realm;
-    char* text = nullptr;
-    if (krb5_get_default_realm(context, &text) == 0) {
-        realm = QString::fromUtf8(text);
-        krb5_free_default_realm(context, text);
-    }
-    krb5_free_context(context);
-    return realm;
+    const Krb5Context context(rawContext);
+    char* rawRealm = nullptr;
+    if (krb5_get_default_realm(context.get(), &rawRealm) != 0)
+        return {};
+    const Krb5Realm realm(rawRealm, Krb5RealmFreer{context.get()});
+    return QString::fromUtf8(realm.get());
 }
 
 QString HostDnsDomain()
@@ -83,21 +78,18 @@ QString HostDnsDomain()
         return {};
     addrinfo hints{};
     hints.ai_flags = AI_CANONNAME;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found)
+    addrinfo* rawFound = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &rawFound) != 0 || !rawFound)
         return {};
+    const AddrInfoList found(rawFound);
     const QString canonical = QString::fromUtf8(found->ai_canonname ? found->ai_canonname : host);
-    freeaddrinfo(found);
     const qsizetype dot = canonical.indexOf(u'.');
     return dot < 0 ? QString() : canonical.mid(dot + 1);
 }
 
 QString FirstValue(LDAP* ld, LDAPMessage* entry, const char* attribute)
 {
-    struct Freer {
-        void operator()(berval** v) const { ldap_value_free_len(v); }
-    };
-    const std::unique_ptr<berval*, Freer> values(ldap_get_values_len(ld, entry, attribute));
+    const BerValues values(ldap_get_values_len(ld, entry, attribute));
     if (!values || !values.get()[0])
         return {};
     return QString::fromUtf8(values.get()[0]->bv_val, qsizetype(values.get()[0]->bv_len));
@@ -156,6 +148,11 @@ QString DnsNameFromDomainDn(const QString& dn)
     return labels.join(u'.');
 }
 
+LinuxNetwork::LinuxNetwork(ConnectionPool& pool)
+    : pool_(pool)
+{
+}
+
 quint32 LinuxNetwork::netGetDcName(const char16_t* server, const char16_t* domain, QString& dcName)
 {
     dcName.clear();
@@ -187,7 +184,7 @@ quint32 LinuxNetwork::dsEnumerateDomainTrusts(const char16_t* server, quint32 fl
     QString domainDn;
     QString configurationDn;
     QString netbiosName;
-    const int rc = ConnectionPool::instance().run(LdapUriFor(host, 389), [&](LDAP* ld) {
+    const int rc = pool_.run(LdapUriFor(host, 389), [&](LDAP* ld) {
         int found = ReadFirstEntry(ld, QByteArray(), LDAP_SCOPE_BASE, "(objectClass=*)", "defaultNamingContext",
                                    "configurationNamingContext", domainDn, configurationDn);
         if (found != LDAP_SUCCESS)

@@ -7,10 +7,17 @@
 
 namespace lumeran::platform::linuxos {
 
+class ConnectionPool;
+
+// Asks the server for its domain on the platform's kept connections.
 class LinuxNetwork final : public NetworkManagement {
 public:
+    explicit LinuxNetwork(ConnectionPool& pool);
     quint32 netGetDcName(const char16_t* server, const char16_t* domain, QString& dcName) override;
     quint32 dsEnumerateDomainTrusts(const char16_t* server, quint32 flags, std::vector<DomainTrust>& domains) override;
+
+private:
+    ConnectionPool& pool_;
 };
 
 // The DNS domain this machine belongs to: USERDNSDOMAIN, else the Kerberos default

@@ -1,39 +1,28 @@
 #include "directory/platform/Platform.h"
 
-#include "directory/platform/linux/LinuxKernel.h"
-#include "directory/platform/linux/LinuxNetwork.h"
-#include "directory/platform/linux/OpenLdapClient.h"
-#include "directory/platform/linux/OpenLdapObjects.h"
+#include "directory/platform/linux/LinuxPlatform.h"
 
 namespace lumeran::platform {
 
 namespace {
 
-// The real implementation of each group, and the one in use.
-template <class Group>
-struct Real;
-template <>
-struct Real<LdapClient> {
-    using Type = linuxos::OpenLdapClient;
-};
-template <>
-struct Real<ObjectAccess> {
-    using Type = linuxos::OpenLdapObjects;
-};
-template <>
-struct Real<NetworkManagement> {
-    using Type = linuxos::LinuxNetwork;
-};
-template <>
-struct Real<KernelServices> {
-    using Type = linuxos::LinuxKernel;
-};
+linuxos::LinuxPlatform& Real()
+{
+    static linuxos::LinuxPlatform real;
+    return real;
+}
 
+// The real implementation of each group.
+LdapClient& RealOf(LdapClient*) { return Real().ldapClient; }
+ObjectAccess& RealOf(ObjectAccess*) { return Real().objects; }
+NetworkManagement& RealOf(NetworkManagement*) { return Real().network; }
+KernelServices& RealOf(KernelServices*) { return Real().kernel; }
+
+// The implementation in use.
 template <class Group>
 Group*& Installed()
 {
-    static typename Real<Group>::Type real;
-    static Group* current = &real;
+    static Group* current = &RealOf(static_cast<Group*>(nullptr));
     return current;
 }
 

@@ -8,13 +8,7 @@ namespace lumeran::platform::linuxos {
 
 namespace {
 
-int g_pageSize = [] {
-    bool ok = false;
-    const int fromEnvironment = qEnvironmentVariableIntValue("LUMERAN_LDAP_PAGE_SIZE", &ok);
-    return ok && fromEnvironment > 0 ? fromEnvironment : 1000;
-}();
-
-int g_lastSearchPages = 0;
+constexpr int kDefaultPageSize = 1000;
 
 QString FromZ(const char16_t* text)
 {
@@ -38,30 +32,29 @@ LDAPMessage** Slot(LdapEntry* entry)
     return reinterpret_cast<LDAPMessage**>(entry);
 }
 
-struct ControlFreer {
-    void operator()(LDAPControl* control) const { ldap_control_free(control); }
-};
-struct ControlsFreer {
-    void operator()(LDAPControl** controls) const { ldap_controls_free(controls); }
+// The server's mark of where the next page starts; empty before the first page and
+// after the last.
+struct PageCookie {
+    BerBytes bytes;
+    ber_len_t length = 0;
 };
 
-// One page request; the cookie is replaced by the server's (empty after the last page).
+// One page request; the cookie is replaced by the server's.
 int SearchPage(LDAP* ld, const QByteArray& base, int scope, const QByteArray& filter, char** attributes,
-               int attributesOnly, berval& cookie, PagedResult& result)
+               int attributesOnly, int pageSize, PageCookie& cookie, PagedResult& result)
 {
+    berval sent{cookie.length, cookie.bytes.get()};
     LDAPControl* rawPageControl = nullptr;
-    if (int rc = ldap_create_page_control(ld, ber_int_t(LdapPageSize()), &cookie, 0, &rawPageControl);
-        rc != LDAP_SUCCESS)
+    if (int rc = ldap_create_page_control(ld, ber_int_t(pageSize), &sent, 0, &rawPageControl); rc != LDAP_SUCCESS)
         return rc;
-    const std::unique_ptr<LDAPControl, ControlFreer> pageControl(rawPageControl);
+    const LdapControlHandle pageControl(rawPageControl);
     LDAPControl* serverControls[] = {pageControl.get(), nullptr};
 
     LDAPMessage* rawMessage = nullptr;
     const int rc = ldap_search_ext_s(ld, base.constData(), scope, filter.constData(), attributes, attributesOnly,
                                      serverControls, nullptr, nullptr, LDAP_NO_LIMIT, &rawMessage);
     LdapMessageHandle message(rawMessage);
-    ber_memfree(cookie.bv_val);
-    cookie = {0, nullptr};
+    cookie = {};
     if (!message)
         return rc;
 
@@ -71,12 +64,12 @@ int SearchPage(LDAP* ld, const QByteArray& base, int scope, const QByteArray& fi
     int resultCode = rc;
     LDAPControl** rawControls = nullptr;
     if (ldap_parse_result(ld, message.get(), &resultCode, nullptr, nullptr, nullptr, &rawControls, 0) == LDAP_SUCCESS) {
-        const std::unique_ptr<LDAPControl*, ControlsFreer> controls(rawControls);
+        const LdapControls controls(rawControls);
         if (LDAPControl* response = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, rawControls, nullptr)) {
             ber_int_t estimate = 0;
             berval next{0, nullptr};
             if (ldap_parse_pageresponse_control(ld, response, &estimate, &next) == LDAP_SUCCESS)
-                cookie = next;
+                cookie = {BerBytes(next.bv_val), next.bv_len};
         }
     }
     result.pages.push_back(std::move(message));
@@ -85,19 +78,16 @@ int SearchPage(LDAP* ld, const QByteArray& base, int scope, const QByteArray& fi
 
 } // namespace
 
-int LdapPageSize()
+OpenLdapClient::OpenLdapClient()
 {
-    return g_pageSize;
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("LUMERAN_LDAP_PAGE_SIZE", &ok);
+    setPageSize(ok ? fromEnvironment : kDefaultPageSize);
 }
 
-void SetLdapPageSize(int entries)
+void OpenLdapClient::setPageSize(int entries)
 {
-    g_pageSize = entries > 0 ? entries : 1000;
-}
-
-int LastSearchPageCount()
-{
-    return g_lastSearchPages;
+    pageSize_ = entries > 0 ? entries : kDefaultPageSize;
 }
 
 LdapSession* OpenLdapClient::init(const char16_t* host, quint32 port)
@@ -135,15 +125,14 @@ quint32 OpenLdapClient::searchSync(LdapSession* session, const char16_t* base, q
     char* attributeList[] = {noAttributes, nullptr};
 
     auto paged = std::make_unique<PagedResult>();
-    berval cookie{0, nullptr};
+    PageCookie cookie;
     int rc = LDAP_SUCCESS;
     do {
-        rc = SearchPage(Ld(session), FromZ(base).toUtf8(), int(scope), FromZ(filter).toUtf8(),
-                        attributeList, int(attributesOnly), cookie, *paged);
-    } while (rc == LDAP_SUCCESS && cookie.bv_len > 0);
-    ber_memfree(cookie.bv_val);
+        rc = SearchPage(Ld(session), FromZ(base).toUtf8(), int(scope), FromZ(filter).toUtf8(), attributeList,
+                        int(attributesOnly), pageSize_, cookie, *paged);
+    } while (rc == LDAP_SUCCESS && cookie.length > 0);
 
-    g_lastSearchPages = int(paged->pages.size());
+    lastSearchPages_ = int(paged->pages.size());
     if (!paged->pages.empty()) {
         paged->entries.push_back(nullptr);
         *result = reinterpret_cast<LdapResult*>(paged.release());

@@ -8,8 +8,13 @@
 
 namespace lumeran::platform::linuxos {
 
+// The paging settings live as long as the client: the process's one client is owned
+// by the Linux platform (LinuxPlatform.h) and dropped at exit; a test may make its own.
 class OpenLdapClient final : public LdapClient {
 public:
+    // Entries asked for per page: 1000 unless LUMERAN_LDAP_PAGE_SIZE says otherwise.
+    OpenLdapClient();
+
     LdapSession* init(const char16_t* host, quint32 port) override;
     quint32 setOption(LdapSession* session, int option, const void* value) override;
     quint32 bind(LdapSession* session, const char16_t* dn, const char16_t* credentials, quint32 method) override;
@@ -21,13 +26,15 @@ public:
     void memFree(char16_t* text) override;
     quint32 msgFree(LdapResult* result) override;
     quint32 unbind(LdapSession* session) override;
+
+    int pageSize() const { return pageSize_; }
+    void setPageSize(int entries);
+    // How many pages the last search took; for tests and diagnostics.
+    int lastSearchPageCount() const { return lastSearchPages_; }
+
+private:
+    int pageSize_;
+    int lastSearchPages_ = 0;
 };
-
-// Entries asked for per page; 1000 unless LUMERAN_LDAP_PAGE_SIZE says otherwise.
-int LdapPageSize();
-void SetLdapPageSize(int entries);
-
-// How many pages the last search took; for tests and diagnostics.
-int LastSearchPageCount();
 
 } // namespace lumeran::platform::linuxos

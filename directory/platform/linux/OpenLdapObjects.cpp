@@ -13,10 +13,6 @@ namespace {
 
 constexpr quint32 kDefaultLdapPort = 389;
 
-struct BerValuesFreer {
-    void operator()(berval** values) const { ldap_value_free_len(values); }
-};
-
 // A value as the object layer types it: text when it is UTF-8, bytes otherwise.
 QVariant ValueOf(const berval& value)
 {
@@ -29,7 +25,7 @@ QVariant ValueOf(const berval& value)
 
 QVariant ValuesOf(LDAP* ld, LDAPMessage* entry, const char* attribute)
 {
-    const std::unique_ptr<berval*, BerValuesFreer> values(ldap_get_values_len(ld, entry, attribute));
+    const BerValues values(ldap_get_values_len(ld, entry, attribute));
     const int count = values ? ldap_count_values_len(values.get()) : 0;
     if (count == 0)
         return {};
@@ -50,10 +46,11 @@ const QByteArrayList kNoAttributes{QByteArrayLiteral(LDAP_NO_ATTRS)};
 
 // A base read of the object; every attribute the server returns goes into values,
 // and every one asked for by name that it does not return is marked absent.
-int ReadEntry(const QByteArray& uri, const QString& dn, const QByteArrayList& requested, AttributeValues* values)
+int ReadEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn, const QByteArrayList& requested,
+              AttributeValues* values)
 {
     const QByteArray base = dn.toUtf8();
-    return ConnectionPool::instance().run(uri, [&](LDAP* ld) {
+    return pool.run(uri, [&](LDAP* ld) {
         std::vector<char*> attributes;
         for (const QByteArray& name : requested)
             attributes.push_back(const_cast<char*>(name.constData()));
@@ -72,12 +69,13 @@ int ReadEntry(const QByteArray& uri, const QString& dn, const QByteArrayList& re
                 if (name != "*" && name != LDAP_NO_ATTRS)
                     values->insert(QString::fromUtf8(name).toLower(), QVariant());
             }
-            BerElement* ber = nullptr;
-            for (char* a = ldap_first_attribute(ld, entry, &ber); a; a = ldap_next_attribute(ld, entry, ber)) {
+            BerElement* rawBer = nullptr;
+            char* a = ldap_first_attribute(ld, entry, &rawBer);
+            const BerElementHandle ber(rawBer);
+            for (; a; a = ldap_next_attribute(ld, entry, ber.get())) {
                 const LdapText name(a);
                 values->insert(QString::fromUtf8(a).toLower(), ValuesOf(ld, entry, a));
             }
-            ber_free(ber, 0);
         }
         return LDAP_SUCCESS;
     });
@@ -161,13 +159,12 @@ RecentBind& RecentContainer()
 }
 
 // Binds through the recent bind when it serves, else with a base read of the path.
-int BindEntry(RecentBind& recent, const QByteArray& uri, const QString& dn, const QByteArrayList& requested,
-              AttributeValues& values)
+int BindEntry(ConnectionPool& pool, const QString& identity, RecentBind& recent, const QByteArray& uri,
+              const QString& dn, const QByteArrayList& requested, AttributeValues& values)
 {
-    const QString identity = CurrentPrincipal();
     if (recent.take(uri, dn, identity, values))
         return LDAP_SUCCESS;
-    const int rc = ReadEntry(uri, dn, requested, &values);
+    const int rc = ReadEntry(pool, uri, dn, requested, &values);
     if (rc == LDAP_SUCCESS)
         recent.keep(uri, dn, identity, values);
     else
@@ -177,8 +174,8 @@ int BindEntry(RecentBind& recent, const QByteArray& uri, const QString& dn, cons
 
 class LdapObject final : public DirectoryObject {
 public:
-    LdapObject(QByteArray uri, QString dn, AttributeValues values)
-        : uri_(std::move(uri)), dn_(std::move(dn)), values_(std::move(values))
+    LdapObject(ConnectionPool& pool, QByteArray uri, QString dn, AttributeValues values)
+        : pool_(pool), uri_(std::move(uri)), dn_(std::move(dn)), values_(std::move(values))
     {
     }
 
@@ -192,7 +189,7 @@ public:
             // Not read at the bind: one more read names it (also for the attributes a
             // server only returns when asked by name).
             AttributeValues asked;
-            const int rc = ReadEntry(uri_, dn_, {attribute.toUtf8()}, &asked);
+            const int rc = ReadEntry(pool_, uri_, dn_, {attribute.toUtf8()}, &asked);
             if (rc != LDAP_SUCCESS)
                 return HresultForLdapCode(ToWindowsLdapCode(rc));
             values_.insert(key, asked.value(key));
@@ -216,7 +213,7 @@ public:
         const bool staysInPlace = GetParentDN(sourceDn, 1) == dn_;
         const QByteArray container = dn_.toUtf8();
         RecentObject().forget();
-        const int rc = ConnectionPool::instance().run(
+        const int rc = pool_.run(
             uri_,
             [&](LDAP* ld) {
                 return ldap_rename_s(ld, source.constData(), rdn.constData(),
@@ -225,17 +222,23 @@ public:
             ConnectionPool::Retry::Never);
         if (rc != LDAP_SUCCESS)
             return HresultForLdapCode(ToWindowsLdapCode(rc));
-        moved = std::make_unique<LdapObject>(uri_, newName + u',' + dn_, AttributeValues{});
+        moved = std::make_unique<LdapObject>(pool_, uri_, newName + u',' + dn_, AttributeValues{});
         return kSOk;
     }
 
 private:
+    ConnectionPool& pool_;
     QByteArray uri_;
     QString dn_;
     AttributeValues values_;
 };
 
 } // namespace
+
+OpenLdapObjects::OpenLdapObjects(ConnectionPool& pool, KerberosIdentity& identity)
+    : pool_(pool), identity_(identity)
+{
+}
 
 bool ParseAdsPath(const QString& path, QString& server, QString& dn)
 {
@@ -260,11 +263,12 @@ HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, st
     // and be visible.
     const bool reading = iid == ObjectInterface::IADs;
     AttributeValues values;
-    const int rc = reading ? BindEntry(RecentObject(), uri, dn, Asked().forBind(), values)
-                           : BindEntry(RecentContainer(), uri, dn, kNoAttributes, values);
+    const QString identity = identity_.currentPrincipal();
+    const int rc = reading ? BindEntry(pool_, identity, RecentObject(), uri, dn, Asked().forBind(), values)
+                           : BindEntry(pool_, identity, RecentContainer(), uri, dn, kNoAttributes, values);
     if (rc != LDAP_SUCCESS)
         return HresultForLdapCode(ToWindowsLdapCode(rc));
-    object = std::make_unique<LdapObject>(uri, dn, std::move(values));
+    object = std::make_unique<LdapObject>(pool_, uri, dn, std::move(values));
     return kSOk;
 }
 

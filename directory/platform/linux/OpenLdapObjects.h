@@ -7,9 +7,18 @@
 
 namespace lumeran::platform::linuxos {
 
+class ConnectionPool;
+class KerberosIdentity;
+
+// Reads and renames go through the platform's kept connections as its current identity.
 class OpenLdapObjects final : public ObjectAccess {
 public:
+    OpenLdapObjects(ConnectionPool& pool, KerberosIdentity& identity);
     HRESULT getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object) override;
+
+private:
+    ConnectionPool& pool_;
+    KerberosIdentity& identity_;
 };
 
 // Splits "LDAP://server/DN"; false when the text is no such path.
