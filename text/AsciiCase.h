@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 namespace lumeran {
 
@@ -20,5 +21,9 @@ constexpr char16_t AsciiLower(char16_t c)
 inline QChar AsciiLower(QChar c) { return QChar(AsciiLower(c.unicode())); }
 
 QString AsciiLowerText(QString text);
+
+// The first position at or after from where pattern stands, A to Z matched in either
+// case and every other character exactly; -1 when it stands nowhere.
+qsizetype IndexOfIgnoringAsciiCase(QStringView text, QStringView pattern, qsizetype from);
 
 } // namespace lumeran

@@ -28,25 +28,34 @@ QString EscapeDnValue(const QString& value)
 
 QString UnescapeDnValue(const QString& escaped)
 {
-    QByteArray utf8;
-    utf8.reserve(escaped.size());
+    QString value;
+    value.reserve(escaped.size());
+    // Bytes of consecutive "\XX" escapes, read as UTF-8 together: one character may take several.
+    QByteArray bytes;
+    const auto flushBytes = [&] {
+        value += QString::fromUtf8(bytes);
+        bytes.clear();
+    };
     for (qsizetype i = 0; i < escaped.size(); ++i) {
         const QChar c = escaped.at(i);
         if (c != u'\\' || i + 1 >= escaped.size()) {
-            utf8 += QString(c).toUtf8();
+            flushBytes();
+            value += c; // kept as UTF-16, so both halves of a surrogate pair stay together
             continue;
         }
         const int high = HexDigitValue(escaped.at(i + 1));
         const int low = i + 2 < escaped.size() ? HexDigitValue(escaped.at(i + 2)) : -1;
         if (high >= 0 && low >= 0) {
-            utf8 += char(high * 16 + low);
+            bytes += char(high * 16 + low);
             i += 2;
         } else {
-            utf8 += QString(escaped.at(i + 1)).toUtf8();
+            flushBytes();
+            value += escaped.at(i + 1);
             i += 1;
         }
     }
-    return QString::fromUtf8(utf8);
+    flushBytes();
+    return value;
 }
 
 QString FirstRdnValue(const QString& dn)

@@ -1,5 +1,6 @@
 #include "text/RecordLine.h"
 
+#include "text/AsciiCase.h"
 #include "text/Characters.h"
 #include "text/Fields.h"
 
@@ -29,11 +30,13 @@ constexpr std::array<Placeholder, 10> kPlaceholders{{
 }};
 
 // Every occurrence, left to right without overlap; the inserted value is not searched again.
+// Only A to Z match without case, as everywhere in the program: Unicode folding would let
+// "%U\u017FER_ID%" (a long s) stand for "%USER_ID%".
 QString ReplaceAllIgnoringCase(const QString& text, const QString& pattern, const QString& value)
 {
     QString result;
     qsizetype from = 0;
-    for (qsizetype at; (at = text.indexOf(pattern, from, Qt::CaseInsensitive)) >= 0; from = at + pattern.size()) {
+    for (qsizetype at; (at = IndexOfIgnoringAsciiCase(text, pattern, from)) >= 0; from = at + pattern.size()) {
         result += QStringView(text).mid(from, at - from);
         result += value;
     }

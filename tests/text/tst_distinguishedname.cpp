@@ -31,6 +31,7 @@ void TestDistinguishedName::escape_data()
     QTest::newRow("inner spaces") << u"a  b"_s << u"a  b"_s;
     QTest::newRow("NUL") << u"a\0b"_s << u"a\\00b"_s;
     QTest::newRow("non-ASCII kept") << u"Zo\u00EB \u00D8ster"_s << u"Zo\u00EB \u00D8ster"_s;
+    QTest::newRow("astral character kept") << u"\U0001F600 Doe"_s << u"\U0001F600 Doe"_s;
 }
 
 void TestDistinguishedName::escape()
@@ -53,6 +54,11 @@ void TestDistinguishedName::unescape_data()
     QTest::newRow("escaped backslash") << u"a\\\\b"_s << u"a\\b"_s;
     QTest::newRow("backslash then one hex digit") << u"\\3x"_s << u"3x"_s;
     QTest::newRow("trailing backslash") << u"a\\"_s << u"a\\"_s;
+    // A surrogate pair is one character: read apart, each half was lost.
+    QTest::newRow("astral character") << u"\U0001F600x"_s << u"\U0001F600x"_s;
+    QTest::newRow("astral character escaped") << u"\\\U0001F600"_s << u"\U0001F600"_s;
+    QTest::newRow("astral character in hex") << u"\\F0\\9F\\98\\80!"_s << u"\U0001F600!"_s;
+    QTest::newRow("hex then character") << u"\\C3\\A9\u00E9"_s << u"\u00E9\u00E9"_s;
 }
 
 void TestDistinguishedName::unescape()
@@ -71,6 +77,7 @@ void TestDistinguishedName::firstRdnValue_data()
     QTest::newRow("no parent") << u"CN=solo"_s << u"solo"_s;
     QTest::newRow("trailing comma") << u"CN=a,"_s << u"a"_s;
     QTest::newRow("equals in the value") << u"CN=a\\=b,DC=x"_s << u"a=b"_s;
+    QTest::newRow("astral character") << u"CN=\U0001F600 Doe,DC=x"_s << u"\U0001F600 Doe"_s;
 }
 
 void TestDistinguishedName::firstRdnValue()

@@ -63,6 +63,11 @@ void TestRecordLine::expand_data()
     QTest::newRow("non-breaking space kept") << u"\u00A0%ID%\u00A0"_s << jdoe << u"\u00A0jdoe\u00A0"_s;
     QTest::newRow("inner tab kept") << u"%ID%\t%NAME%"_s << jdoe << u"jdoe\tDoe"_s;
     QTest::newRow("non-ASCII values") << u"%NAME% %FIRST_NAME%"_s << u";Zoë;Øster;zo;CN=z"_s << u"Øster Zoë"_s;
+    // Only A to Z match without case: a long s is no s.
+    QTest::newRow("long s is no s") << u"%U\u017FER_ID% %u\u017Fer_id%"_s << jdoe
+                                    << u"%U\u017FER_ID% %u\u017Fer_id%"_s;
+    QTest::newRow("astral values") << u"%NAME% (%ID%)"_s << u";;\U0001F600;\U0001F601x;CN=z"_s
+                                   << u"\U0001F600 (\U0001F601x)"_s;
 }
 
 void TestRecordLine::expand()
