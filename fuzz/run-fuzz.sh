@@ -42,6 +42,7 @@ for target in "${targets[@]}"; do
         echo "$target: $(find "$corpus" -type f | wc -l) corpus files"
         continue
     fi
+    started=$SECONDS
     # The work folder comes first: libFuzzer writes what it finds into the first folder.
     if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$work" "$corpus" 2>"$log"; then
@@ -51,6 +52,6 @@ for target in "${targets[@]}"; do
         status=1
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    echo "$target: ${runs:-?} executions in ${seconds} s, $(find "$work" -type f | wc -l) inputs kept, $outcome"
+    echo "$target: ${runs:-?} executions in $((SECONDS - started)) s, $(find "$work" -type f | wc -l) inputs kept, $outcome"
 done
 exit $status

@@ -4,6 +4,8 @@
 #include "text/Characters.h"
 #include "text/Fields.h"
 
+#include <QStringDecoder>
+
 namespace lumeran {
 
 QString EscapeDnValue(const QString& value)
@@ -30,10 +32,14 @@ QString UnescapeDnValue(const QString& escaped)
 {
     QString value;
     value.reserve(escaped.size());
-    // Bytes of consecutive "\XX" escapes, read as UTF-8 together: one character may take several.
+    // Bytes of consecutive "\XX" escapes, read as UTF-8 together: one character may take
+    // several. U+FEFF is a character of the value like any other, not a byte order mark.
     QByteArray bytes;
     const auto flushBytes = [&] {
-        value += QString::fromUtf8(bytes);
+        if (bytes.isEmpty())
+            return;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        value += utf8.decode(bytes);
         bytes.clear();
     };
     for (qsizetype i = 0; i < escaped.size(); ++i) {

@@ -58,6 +58,7 @@ void TestDistinguishedName::unescape_data()
     QTest::newRow("astral character") << u"\U0001F600x"_s << u"\U0001F600x"_s;
     QTest::newRow("astral character escaped") << u"\\\U0001F600"_s << u"\U0001F600"_s;
     QTest::newRow("astral character in hex") << u"\\F0\\9F\\98\\80!"_s << u"\U0001F600!"_s;
+    QTest::newRow("U+FEFF in hex kept") << u"\\EF\\BB\\BFa\\EF\\BB\\BF"_s << u"\uFEFFa\uFEFF"_s;
     QTest::newRow("hex then character") << u"\\C3\\A9\u00E9"_s << u"\u00E9\u00E9"_s;
 }
 
