@@ -1,13 +1,15 @@
 #include "gui/MainWindow.h"
 
 #include "gui/artwork/Artwork.h"
-#include "commands/Commands.h"
 #include "gui/ErrorBox.h"
 #include "gui/widgets/GlowButton.h"
 #include "gui/logview/LogViewWidget.h"
 #include "gui/widgets/PortSpinBox.h"
 #include "gui/widgets/ProgressBarWidget.h"
 #include "gui/widgets/ScopeComboBox.h"
+#include "commands/Defaults.h"
+#include "commands/SearchCommand.h"
+#include "commands/RenameCommand.h"
 #include "commands/StartValues.h"
 #include "directory/Environment.h"
 
@@ -28,7 +30,6 @@
 
 namespace lumeran {
 
-bool IsFrench = false;
 std::unique_ptr<TAdvTovrinLogMemoStyler> LogStyler;
 QString DomainNetbiosName;
 QString DomainDnsName;
@@ -51,16 +52,8 @@ constexpr int kPanelHeight = 21;
 constexpr int kFilterRightMargin = 12;
 constexpr int kLabelGap = 4;
 
+// The same in both languages, in the order of the scope numbers.
 const QStringList kScopeItems = {QStringLiteral("Base"), QStringLiteral("Un niveau"), QStringLiteral("Sous niveaux")};
-constexpr int kScopeAtStart = 2;
-
-const QStringList kFormulaPresets = {
-    QStringLiteral("%USER_ID%"),
-    QStringLiteral("%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"),
-    QStringLiteral("%USER_TITLE% %USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"),
-    QStringLiteral("%USER_LAST_NAME% %USER_FIRST_NAME% %USER_ID%"),
-    QStringLiteral("%USER_TITLE% %USER_LAST_NAME% %USER_FIRST_NAME% %USER_ID%"),
-};
 
 // The commands hand control back to the event loop through this pump.
 class EventLoopPump : public MessagePump {
@@ -102,8 +95,8 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     SetBackground(this);
     setWindowIcon(ProgramIcon());
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Annuaire LDAP "), this);
-    GroupBox2 = new QGroupBox(QStringLiteral(" Donn\u00E9es  LDAP "), this);
+    GroupBox1 = new QGroupBox(tr(" LDAP Directory "), this);
+    GroupBox2 = new QGroupBox(tr(" LDAP Data "), this);
     ProgressBar = new ProgressBarWidget(this);
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -114,16 +107,16 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
 
     EServeur = new QLineEdit(GroupBox1);
     SEPort = new PortSpinBox(GroupBox1);
-    SEPort->setValue(389);
+    SEPort->setValue(kDefaultPort);
     CBScope = new ScopeComboBox(GroupBox1);
     CBScope->addItems(kScopeItems);
-    CBScope->setCurrentIndex(kScopeAtStart);
+    CBScope->setCurrentIndex(kDefaultScope);
     EBase = new QLineEdit(GroupBox1);
-    EFiltre = new QLineEdit(QStringLiteral("(ObjectClass=user)"), GroupBox1);
+    EFiltre = new QLineEdit(DefaultFilter(), GroupBox1);
     CBCN = new QComboBox(GroupBox1);
     CBCN->setEditable(true);
     CBCN->setInsertPolicy(QComboBox::NoInsert);
-    CBCN->addItems(kFormulaPresets);
+    CBCN->addItems(FormulaPresets());
     auto* completer = new QCompleter(CBCN->model(), CBCN);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::InlineCompletion);
@@ -133,14 +126,14 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     // that differs only in letter case.
     QObject::disconnect(CBCN->lineEdit(), &QLineEdit::editingFinished, CBCN, nullptr);
     CBCN->setCurrentIndex(-1);
-    CBCN->setEditText(kFormulaPresets.first());
+    CBCN->setEditText(DefaultFormula());
 
     Memo = new LogViewWidget(GroupBox2);
 
     BtnRechercher = new GlowButton(Panel1);
-    BtnRechercher->setText(QStringLiteral("&Rechercher"));
+    BtnRechercher->setText(tr("Find"));
     btnRenommer = new GlowButton(Panel1);
-    btnRenommer->setText(QStringLiteral("&Renommer le CN avec la formule indiqu\u00E9e"));
+    btnRenommer->setText(tr("Rename CN with specified formula"));
 
     const std::pair<QWidget*, const char*> names[] = {
         {GroupBox1, "GroupBox1"}, {GroupBox2, "GroupBox2"}, {Panel1, "Panel1"},        {EServeur, "EServeur"},
@@ -151,12 +144,12 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
 
-    addLabel(EServeur, QStringLiteral("Serveur"));
-    addLabel(SEPort, QStringLiteral("Port"));
-    addLabel(CBScope, QStringLiteral("Etendue"));
-    addLabel(EBase, QStringLiteral("Base"));
-    addLabel(EFiltre, QStringLiteral("Filtre"));
-    addLabel(CBCN, QStringLiteral("Formule CN"));
+    addLabel(EServeur, tr("Server"));
+    addLabel(SEPort, tr("Port"));
+    addLabel(CBScope, tr("Scope"));
+    addLabel(EBase, tr("Base"));
+    addLabel(EFiltre, tr("Filter"));
+    addLabel(CBCN, tr("CN formula"));
 
     QWidget::setTabOrder(BtnRechercher, btnRenommer);
     QWidget::setTabOrder(btnRenommer, EServeur);
@@ -218,23 +211,6 @@ void TFichePrincipale::FormCreate()
 {
     setWindowTitle(Caption());
 
-    IsFrench = IsFrenchLocale();
-
-    if (!IsFrench) {
-        labelOf(EServeur)->setText(QStringLiteral("Server"));
-        labelOf(SEPort)->setText(QStringLiteral("Port"));
-        labelOf(EFiltre)->setText(QStringLiteral("Filter"));
-        labelOf(EBase)->setText(QStringLiteral("Base"));
-        labelOf(CBCN)->setText(QStringLiteral("CN formula"));
-        labelOf(CBScope)->setText(QStringLiteral("Scope"));
-        BtnRechercher->setText(QStringLiteral("Find"));
-        btnRenommer->setText(QStringLiteral("Rename CN with specified formula"));
-        GroupBox1->setTitle(QStringLiteral(" LDAP Directory "));
-        GroupBox2->setTitle(QStringLiteral(" LDAP Data "));
-        keepFirstMnemonicOnly();
-        placeLabels();
-    }
-
     attachLogStyler();
 
     const QString server = GetDefaultServer();
@@ -261,7 +237,7 @@ void TFichePrincipale::BtnRechercherClick()
                 return SearchInputs{EServeur->text(), SEPort->value(), EFiltre->text(), EBase->text(),
                                     CBScope->currentIndex()};
             },
-            IsFrench, *Memo, *ProgressBar, pump);
+            *Memo, *ProgressBar, pump);
     });
 }
 

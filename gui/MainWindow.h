@@ -27,7 +27,6 @@ class ProgressBarWidget;
 class ScopeComboBox;
 
 // Process-wide state, set once while the window is created.
-extern bool IsFrench;
 extern std::unique_ptr<TAdvTovrinLogMemoStyler> LogStyler;
 extern QString DomainNetbiosName;
 extern QString DomainDnsName;
@@ -42,10 +41,11 @@ public:
     static constexpr int kDesignWidth = 949;
     static constexpr int kDesignHeight = 469;
 
-    // Builds every control with its design values, then runs FormCreate.
+    // Builds every control with its design values and its text in the interface
+    // language (InterfaceLanguage, installed before), then runs FormCreate.
     explicit TFichePrincipale(QWidget* parent = nullptr);
 
-    // Start-up: caption, language, log styler, proposed server and search base.
+    // Start-up: caption, log styler, proposed server and search base.
     void FormCreate();
     void BtnRechercherClick();
     void btnRenommerClick();

@@ -2,6 +2,7 @@
 //   window_demo                 stays open until the window is closed
 //   window_demo <picture.png>   saves the window after the search to the picture and quits
 // Run inside tests/fixtures/ad-domain (tests/fixtures/demo.sh does).
+#include "commands/InterfaceLanguage.h"
 #include "gui/widgets/GlowButton.h"
 #include "gui/MainWindow.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const QString picture = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const InterfaceLanguage language;
     int status = 0;
     {
         TFichePrincipale window;

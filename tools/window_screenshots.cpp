@@ -2,6 +2,7 @@
 // pass, in the language that the locale of the environment chooses.
 //   window_screenshots <file prefix>   writes <prefix>-search.png and <prefix>-rename.png
 // Run inside tests/fixtures/ad-domain (tests/fixtures/screenshot.sh does).
+#include "commands/InterfaceLanguage.h"
 #include "gui/widgets/GlowButton.h"
 #include "gui/logview/LogViewWidget.h"
 #include "gui/MainWindow.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString prefix = QString::fromLocal8Bit(argv[1]);
+    const InterfaceLanguage language;
     TFichePrincipale window;
     window.show();
     window.activateWindow();

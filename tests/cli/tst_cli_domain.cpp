@@ -1,8 +1,10 @@
-// lumeran-cli against the real AD domain controller of the fixture: a search, a
-// rename pass and a second one, names with commas, an ordinary user's refused
-// renames, and a controller that stops in the middle of a pass.
+// lumeran-cli against the real AD domain controller of the fixture: its options, help
+// and usage errors in both languages, a search, a rename pass and a second one, names
+// with commas, an ordinary user's refused renames, and a controller that stops in the
+// middle of a pass.
 #include "tests/support/TestDomain.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -18,14 +20,14 @@ struct CliRun {
     QString errors;
 };
 
-CliRun RunCli(const QStringList& arguments, const QString& input = {}, const QString& ccache = {})
+// The variables are set for this run only (KRB5CCNAME, LC_ALL).
+CliRun RunCli(const QStringList& arguments, const QString& input = {}, const QMap<QString, QString>& variables = {})
 {
     QProcess cli;
-    if (!ccache.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"KRB5CCNAME"_s, ccache);
-        cli.setProcessEnvironment(environment);
-    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    cli.setProcessEnvironment(environment);
     cli.start(QStringLiteral(LUMERAN_CLI_PATH), arguments);
     cli.write(input.toUtf8());
     cli.closeWriteChannel();
@@ -56,6 +58,11 @@ class TestCliDomain : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void usage();
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void usageErrors_data();
+    void usageErrors();
+    void optionForms();
     void searchListsOneRecordLinePerUser();
     void renamePassAndASecondPass();
     void commaInTheFormula();
@@ -76,7 +83,10 @@ void TestCliDomain::initTestCase()
 
 CliRun TestCliDomain::search(const QString& ccache)
 {
-    return RunCli({u"search"_s}, {}, ccache);
+    QMap<QString, QString> variables;
+    if (!ccache.isEmpty())
+        variables.insert(u"KRB5CCNAME"_s, ccache);
+    return RunCli({u"search"_s}, {}, variables);
 }
 
 void TestCliDomain::usage()
@@ -98,6 +108,128 @@ void TestCliDomain::usage()
     const CliRun missing = RunCli({u"rename"_s, u"--formula"_s, u"%USER_ID%"_s, u"/nonexistent/users.txt"_s});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(missing.errors.contains(u"/nonexistent/users.txt"_s));
+}
+
+void TestCliDomain::helpAndVersion_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("shown");
+    const QString english = u"en_US.UTF-8"_s;
+    const QString french = u"fr_FR.UTF-8"_s;
+    const QString version = u"lumeran-cli "_s + QStringLiteral(LUMERAN_VERSION);
+    const QStringList everything{u"usage: lumeran-cli search [options]"_s, u"lumeran-cli --help | --version"_s,
+                                 u"  --scope S    base, one or sub (default: sub)"_s,
+                                 u"  --dry-run    change nothing"_s};
+    QTest::newRow("--help") << english << QStringList{u"--help"_s} << everything;
+    QTest::newRow("-h") << english << QStringList{u"-h"_s} << everything;
+    QTest::newRow("help") << english << QStringList{u"help"_s} << everything;
+    QTest::newRow("search --help") << english << QStringList{u"search"_s, u"--help"_s}
+                                   << QStringList{u"usage: lumeran-cli search [--server S]"_s,
+                                                  u"  --port N     LDAP port of the search (default 389)"_s,
+                                                  u"  --filter F   LDAP filter (default: (ObjectClass=user))"_s};
+    QTest::newRow("rename -h") << english << QStringList{u"rename"_s, u"-h"_s}
+                               << QStringList{u"usage: lumeran-cli rename --formula F"_s, u"--dry-run"_s};
+    QTest::newRow("--version") << english << QStringList{u"--version"_s} << QStringList{version};
+    QTest::newRow("-v") << english << QStringList{u"-v"_s} << QStringList{version};
+    QTest::newRow("French --help") << french << QStringList{u"--help"_s}
+                                   << QStringList{u"usage : lumeran-cli search [options]"_s,
+                                                  u"        lumeran-cli rename --formula F [options] [FICHIER]"_s,
+                                                  u"  --dry-run    ne change rien"_s};
+    QTest::newRow("French search --help") << french << QStringList{u"search"_s, u"--help"_s}
+                                          << QStringList{u"  --port N     port LDAP de la recherche (d\u00E9faut 389)"_s,
+                                                         u"  --filter F   filtre LDAP (d\u00E9faut : (ObjectClass=user))"_s,
+                                                         u"\"Aucun \u00E9l\u00E9ment trouv\u00E9 !\""_s};
+    QTest::newRow("French --version") << french << QStringList{u"--version"_s} << QStringList{version};
+}
+
+void TestCliDomain::helpAndVersion()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, shown);
+    const CliRun run = RunCli(arguments, {}, {{u"LC_ALL"_s, locale}});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors, QString());
+    const QString output = run.lines.join(u'\n');
+    for (const QString& text : shown)
+        QVERIFY2(output.contains(text), qPrintable(text + u" not in:\n"_s + output));
+}
+
+void TestCliDomain::usageErrors_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("usage");
+    const QString english = u"en_US.UTF-8"_s;
+    const QString french = u"fr_FR.UTF-8"_s;
+    const QString general = u"usage: lumeran-cli search [options]"_s;
+    const QString search = u"usage: lumeran-cli search [--server S]"_s;
+    const QString rename = u"usage: lumeran-cli rename --formula F"_s;
+    QTest::newRow("no command") << english << QStringList{} << u"a command is needed"_s << general;
+    QTest::newRow("unknown command") << english << QStringList{u"frobnicate"_s} << u"unknown command frobnicate"_s
+                                     << general;
+    QTest::newRow("unknown option before the command") << english << QStringList{u"--frob"_s, u"search"_s}
+                                                       << u"unknown option --frob"_s << general;
+    QTest::newRow("unknown search option") << english << QStringList{u"search"_s, u"--frob"_s}
+                                           << u"unknown option --frob"_s << search;
+    QTest::newRow("unknown short option") << english << QStringList{u"search"_s, u"-x"_s} << u"unknown option -x"_s
+                                          << search;
+    QTest::newRow("port without value") << english << QStringList{u"search"_s, u"--port"_s}
+                                        << u"--port needs a value"_s << search;
+    QTest::newRow("port not a number") << english << QStringList{u"search"_s, u"--port"_s, u"x"_s}
+                                       << u"the port must be a number"_s << search;
+    QTest::newRow("unknown scope") << english << QStringList{u"search"_s, u"--scope"_s, u"all"_s}
+                                   << u"the scope is base, one or sub"_s << search;
+    QTest::newRow("search takes no file") << english << QStringList{u"search"_s, u"users.txt"_s}
+                                          << u"unexpected argument users.txt"_s << search;
+    QTest::newRow("rename without formula") << english << QStringList{u"rename"_s} << u"--formula is required"_s
+                                            << rename;
+    QTest::newRow("formula without value") << english << QStringList{u"rename"_s, u"--formula"_s}
+                                           << u"--formula needs a value"_s << rename;
+    QTest::newRow("two files") << english << QStringList{u"rename"_s, u"--formula"_s, u"%ID%"_s, u"a"_s, u"b"_s}
+                               << u"only one FILE may be given"_s << rename;
+    QTest::newRow("value given to a flag") << english
+                                           << QStringList{u"rename"_s, u"--dry-run=yes"_s, u"--formula"_s, u"%ID%"_s}
+                                           << u"Unexpected value after '--dry-run'."_s << rename;
+    QTest::newRow("French, no command") << french << QStringList{} << u"une commande est n\u00E9cessaire"_s
+                                        << u"usage : lumeran-cli search [options]"_s;
+    QTest::newRow("French, unknown option") << french << QStringList{u"search"_s, u"--frob"_s}
+                                            << u"option inconnue --frob"_s << u"usage : lumeran-cli search [--server S]"_s;
+    QTest::newRow("French, value given to a flag")
+        << french << QStringList{u"rename"_s, u"--dry-run=oui"_s, u"--formula"_s, u"%ID%"_s}
+        << u"Valeur inattendue apr\u00E8s '--dry-run'."_s << u"usage : lumeran-cli rename --formula F"_s;
+}
+
+void TestCliDomain::usageErrors()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    QFETCH(QString, usage);
+    const CliRun run = RunCli(arguments, {}, {{u"LC_ALL"_s, locale}});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.lines, QStringList());
+    QVERIFY2(run.errors.startsWith(u"lumeran-cli: "_s + problem + u'\n' + usage), qPrintable(run.errors));
+}
+
+void TestCliDomain::optionForms()
+{
+    const QString line = u"Mr;John;Doe;jdoe;CN=jdoe,"_s + domain_.base;
+    // --name=value as well as --name value.
+    const CliRun joined = RunCli({u"search"_s, u"--server="_s + domain_.server, u"--base=CN=jdoe,"_s + domain_.base,
+                                  u"--scope=base"_s, u"--port=389"_s});
+    QCOMPARE(joined.exitCode, 0);
+    QCOMPARE(joined.lines, QStringList{line});
+    // "-" is standard input; after "--" an argument is a file even when it starts with "-".
+    const CliRun dash = RunCli({u"rename"_s, u"--dry-run"_s, u"--formula"_s, u"X %USER_ID%"_s, u"-"_s}, line);
+    QCOMPARE(dash.exitCode, 0);
+    QCOMPARE(dash.lines, (QStringList{kSeparator, u"[MOVING] \"CN=jdoe,"_s + domain_.base + u"\" -> \"CN=X jdoe,"_s
+                                                      + domain_.base + u'"'}));
+    const CliRun afterDashes = RunCli({u"rename"_s, u"--formula"_s, u"%USER_ID%"_s, u"--"_s, u"--users.txt"_s});
+    QCOMPARE(afterDashes.exitCode, 1);
+    QVERIFY2(afterDashes.errors.contains(u"cannot read --users.txt"_s), qPrintable(afterDashes.errors));
 }
 
 void TestCliDomain::searchListsOneRecordLinePerUser()
@@ -178,7 +310,7 @@ void TestCliDomain::ordinaryUserIsRefused()
 {
     const CliRun before = search();
     const CliRun pass = RunCli({u"rename"_s, u"--formula"_s, u"X %USER_ID%"_s}, before.lines.join(u'\n'),
-                               domain_.userCcache);
+                               {{u"KRB5CCNAME"_s, domain_.userCcache}});
     QCOMPARE(pass.exitCode, 1);
     const QStringList errors = Matching(pass.lines, u"[ERROR]"_s);
     QCOMPARE(errors.size(), before.lines.size());

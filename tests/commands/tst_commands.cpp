@@ -2,7 +2,9 @@
 // indicator, the pump and the directory platform.
 #include "commands/AppendRule.h"
 #include "commands/ProgressRule.h"
-#include "commands/Commands.h"
+#include "commands/InterfaceLanguage.h"
+#include "commands/RenameCommand.h"
+#include "commands/SearchCommand.h"
 #include "directory/ObjectAccess.h"
 #include "tests/support/FakePlatform.h"
 
@@ -147,7 +149,7 @@ void TestCommands::searchListsEveryObjectInServerOrder()
             trace_.events << u"inputs"_s;
             return SearchInputs{u"srv"_s, 389, u"(ObjectClass=user)"_s, kBase, 2};
         },
-        false, log, progress, pump);
+        log, progress, pump);
 
     QCOMPARE(log.lines_, (QStringList{u";;;b1;"_s + Dn(u"b"_s), u"Mr;Al;Ant;a1;"_s + Dn(u"a"_s),
                                       u";;;b1;"_s + Dn(u"b"_s)}));
@@ -185,6 +187,11 @@ void TestCommands::searchWithoutMatch()
 {
     QFETCH(bool, french);
     QFETCH(quint32, bindCode);
+    // The language as the programs choose it at start-up.
+    kernel_.localeName = french ? u"FRA"_s : u"ENU"_s;
+    platform::ScopedPlatform<platform::KernelServices> k(kernel_);
+    const InterfaceLanguage language;
+    QCOMPARE(language.isFrench(), french);
     ldap_.bindCode = bindCode;
     ldap_.entries = bindCode ? std::vector<std::optional<QString>>{Dn(u"x"_s)} : std::vector<std::optional<QString>>{};
     platform::ScopedPlatform<platform::LdapClient> l(ldap_);
@@ -192,7 +199,7 @@ void TestCommands::searchWithoutMatch()
     FakeProgress progress(trace_);
     progress.maximum_ = 7;
     FakePump pump(trace_);
-    RunSearchCommand([] { return SearchInputs{}; }, french, log, progress, pump);
+    RunSearchCommand([] { return SearchInputs{}; }, log, progress, pump);
     QTEST(log.lines_.join(u'|'), "message");
     QCOMPARE(progress.position_, 0);
     QCOMPARE(progress.maximum_, 7);
@@ -213,7 +220,7 @@ void TestCommands::searchRecordLinesKeepTheirFields()
     FakeLog log(trace_);
     FakeProgress progress(trace_);
     FakePump pump(trace_);
-    RunSearchCommand([] { return SearchInputs{u"srv"_s, 389, u"(a=b)"_s, kBase, 2}; }, false, log, progress, pump);
+    RunSearchCommand([] { return SearchInputs{u"srv"_s, 389, u"(a=b)"_s, kBase, 2}; }, log, progress, pump);
     QCOMPARE(log.lines_, (QStringList{u"Head of IT ;;A B;t1;"_s + Dn(u"t"_s), u";;;;"_s + Dn(u"none"_s),
                                       u";;;semi;"_s + Dn(u"Semi\\3BColon"_s)}));
 }
@@ -227,7 +234,7 @@ void TestCommands::searchPassesThePortOnlyToTheSession()
     FakeLog log(trace_);
     FakeProgress progress(trace_);
     FakePump pump(trace_);
-    RunSearchCommand([] { return SearchInputs{u" srv "_s, 65925, u" (a=b) "_s, u" "_s + kBase, 1}; }, false, log,
+    RunSearchCommand([] { return SearchInputs{u" srv "_s, 65925, u" (a=b) "_s, u" "_s + kBase, 1}; }, log,
                      progress, pump);
     QCOMPARE(ldap_.inits.front().port, 389u);
     QCOMPARE(ldap_.inits.front().host, u" srv "_s);
@@ -255,7 +262,7 @@ void TestCommands::searchNarrowsThePortTo16Bits()
     FakeLog log(trace_);
     FakeProgress progress(trace_);
     FakePump pump(trace_);
-    RunSearchCommand([&] { return SearchInputs{u"srv"_s, port, u"(a=b)"_s, kBase, 2}; }, false, log, progress, pump);
+    RunSearchCommand([&] { return SearchInputs{u"srv"_s, port, u"(a=b)"_s, kBase, 2}; }, log, progress, pump);
     QCOMPARE(ldap_.inits.size(), size_t(1));
     QTEST(ldap_.inits.front().port, "reaches");
 }
@@ -271,7 +278,7 @@ void TestCommands::searchStopsWhereAConversionFails()
     FakeProgress progress(trace_);
     FakePump pump(trace_);
     QVERIFY_THROWS_EXCEPTION(VariantConversionError,
-                             RunSearchCommand([] { return SearchInputs{u"srv"_s, 389, u"(a=b)"_s, kBase, 2}; }, false,
+                             RunSearchCommand([] { return SearchInputs{u"srv"_s, 389, u"(a=b)"_s, kBase, 2}; },
                                               log, progress, pump));
     QCOMPARE(log.lines_, (QStringList{u"LDAP search ..."_s, u"Reading attributes ..."_s}));
     QCOMPARE(progress.position_, 2);
@@ -291,7 +298,7 @@ void TestCommands::searchRunsAClickedCommandInsideItsPump()
     SearchInputs inputs{u"srv"_s, 389, u"(a=b)"_s, kBase, 2};
     pump.onPump = [&] {
         ++nestedRuns;
-        RunSearchCommand([&] { return inputs; }, false, log, progress, pump); // a second click on Find
+        RunSearchCommand([&] { return inputs; }, log, progress, pump); // a second click on Find
     };
     RunSearchCommand(
         [&] {
@@ -299,7 +306,7 @@ void TestCommands::searchRunsAClickedCommandInsideItsPump()
             inputs.base = u"OU=Other"_s; // what the nested run reads does not change this run
             return first;
         },
-        false, log, progress, pump);
+        log, progress, pump);
     QCOMPARE(nestedRuns, 1);
     QCOMPARE(ldap_.searches.size(), size_t(2));
     // The nested run ends inside the first pump, before this run's own search.
@@ -465,5 +472,5 @@ void TestCommands::progressClamp()
     QTEST(ClampProgressPosition(position, maximum), "kept");
 }
 
-QTEST_APPLESS_MAIN(TestCommands)
+QTEST_GUILESS_MAIN(TestCommands)
 #include "tst_commands.moc"

@@ -1,6 +1,7 @@
 // The window lumeran over fakes of the platform: its start-up in both languages,
 // the place of every control, the keyboard, the completion, nested commands and
 // the error box.
+#include "commands/InterfaceLanguage.h"
 #include "gui/ErrorBox.h"
 #include "gui/widgets/GlowButton.h"
 #include "gui/logview/LogViewWidget.h"
@@ -24,6 +25,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace lumeran;
@@ -56,6 +58,8 @@ struct FakeWorld {
     platform::ScopedPlatform<platform::NetworkManagement> networkScope{network};
     platform::ScopedPlatform<platform::LdapClient> ldapScope{ldap};
     platform::ScopedPlatform<platform::ObjectAccess> objectScope{objects};
+    // Chosen at start-up as the program does, before the window is built.
+    std::optional<InterfaceLanguage> language;
 
     explicit FakeWorld(const QString& locale = u"ENU"_s)
     {
@@ -63,6 +67,7 @@ struct FakeWorld {
         kernel.environment = {{u"LOGONSERVER"_s, u"\\\\DC01"_s}, {u"USERDOMAIN"_s, u"CORP"_s}};
         network.trusts = {{u"CORP"_s, u"Corp.Example.COM"_s}};
         addUser(u"jdoe"_s, u"Doe"_s, u"John"_s, u"Mr"_s);
+        language.emplace();
     }
     void addUser(const QString& id, const QString& last, const QString& first, const QString& title)
     {
@@ -172,7 +177,7 @@ void TestMainWindow::startTexts()
     FakeWorld world(locale);
     TFichePrincipale window;
 
-    QCOMPARE(IsFrench, french);
+    QCOMPARE(world.language->isFrench(), french);
     QCOMPARE(window.windowTitle(), u":: Lumeran :: V2.1"_s);
     const auto pick = [french](const QString& fr, const QString& en) { return french ? fr : en; };
     QCOMPARE(window.labelOf(window.EServeur)->text(), pick(u"Serveur"_s, u"Server"_s));

@@ -1,6 +1,7 @@
 // The window lumeran against the real AD domain controller of the fixture: what it
 // proposes at start, a search with one click on Find, and a rename pass with a
 // completed formula that renames the users in the directory.
+#include "commands/InterfaceLanguage.h"
 #include "gui/widgets/GlowButton.h"
 #include "gui/logview/LogViewWidget.h"
 #include "gui/MainWindow.h"
@@ -86,7 +87,8 @@ void TestWindowDomain::startProposals()
 {
     QFETCH(QByteArray, locale);
     QFETCH(QString, findCaption);
-    LocaleScope language(locale);
+    LocaleScope locales(locale);
+    const InterfaceLanguage language;
     TFichePrincipale window;
     QCOMPARE(window.BtnRechercher->text(), findCaption);
     QCOMPARE(window.EServeur->text(), u"localhost"_s);

@@ -1,4 +1,5 @@
-// The two commands of the program, written once for the window and the command line.
+// The rename command, written once for the window and the command line: each record
+// line's object gets the CN its formula gives.
 #pragma once
 
 #include "commands/CommandPorts.h"
@@ -8,19 +9,6 @@
 #include <functional>
 
 namespace lumeran {
-
-struct SearchInputs {
-    QString server;
-    int port = 389;
-    QString filter;
-    QString base;
-    int scope = 2;
-};
-
-// Fills the log with one user record line per object found. The inputs are read
-// once, right after the log is first cleared; isFrench chooses the messages.
-void RunSearchCommand(const std::function<SearchInputs()>& readInputs, bool isFrench, LogLines& log,
-                      ProgressIndicator& progress, MessagePump& pump);
 
 struct RenameOptions {
     // Writes the lines a real pass writes before each directory call, and makes none.

@@ -1,5 +1,4 @@
-// The command line's log view (lines in memory), progress (a percentage on a
-// terminal's stderr, nothing otherwise) and pump (nothing to pump).
+// The command line's log view: its lines in memory, those appended echoed at once.
 #pragma once
 
 #include "commands/CommandPorts.h"
@@ -25,27 +24,6 @@ public:
 private:
     QStringList lines_;
     FILE* echo_ = nullptr;
-};
-
-class TerminalProgress final : public ProgressIndicator {
-public:
-    TerminalProgress();
-    ~TerminalProgress() override;
-    void setMaximum(int maximum) override { maximum_ = maximum; }
-    void setPosition(int position) override;
-    int position() const override { return position_; }
-    void repaintNow() override;
-
-private:
-    bool toTerminal_;
-    int maximum_ = 100;
-    int position_ = 0;
-    int shownPercent_ = -1;
-};
-
-class NoPump final : public MessagePump {
-public:
-    void pump() override {}
 };
 
 } // namespace lumeran::cli

@@ -1,23 +1,13 @@
-#include "cli/CliViews.h"
+#include "cli/TerminalProgress.h"
 
-#include "commands/AppendRule.h"
 #include "commands/ProgressRule.h"
+
+#include <QtGlobal>
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace lumeran::cli {
-
-void MemoryLog::append(const QString& text)
-{
-    const QStringList added = SplitForAppend(text);
-    lines_ << added;
-    if (!echo_)
-        return;
-    for (const QString& line : added)
-        std::fputs((line + u'\n').toUtf8().constData(), echo_);
-    std::fflush(echo_);
-}
 
 TerminalProgress::TerminalProgress()
     : toTerminal_(isatty(STDERR_FILENO) == 1)

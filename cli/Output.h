@@ -1,0 +1,21 @@
+// How lumeran-cli writes to its streams and ends: the exit statuses and the usage error.
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+namespace lumeran::cli {
+
+constexpr int kExitSuccess = 0;
+// A rename failed, the input could not be read, or an error ended the command.
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// The text in UTF-8, as it is.
+void Print(FILE* stream, const QString& text);
+
+// "lumeran-cli: <problem>" and the usage on stderr; returns kExitUsage.
+int UsageError(const QString& problem, const QString& usage);
+
+} // namespace lumeran::cli

@@ -1,0 +1,37 @@
+// What the window and the command line propose before anything is typed: the LDAP
+// port, the filter, the scope and the CN formula presets.
+#pragma once
+
+#include "directory/SearchSession.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lumeran {
+
+inline constexpr int kDefaultPort = 389;
+inline constexpr int kDefaultScope = ScopeSubtree;
+
+inline QString DefaultFilter()
+{
+    return QStringLiteral("(ObjectClass=user)");
+}
+
+// The same in every language; the first one is the formula proposed at start.
+inline QStringList FormulaPresets()
+{
+    return {
+        QStringLiteral("%USER_ID%"),
+        QStringLiteral("%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"),
+        QStringLiteral("%USER_TITLE% %USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"),
+        QStringLiteral("%USER_LAST_NAME% %USER_FIRST_NAME% %USER_ID%"),
+        QStringLiteral("%USER_TITLE% %USER_LAST_NAME% %USER_FIRST_NAME% %USER_ID%"),
+    };
+}
+
+inline QString DefaultFormula()
+{
+    return QStringLiteral("%USER_ID%");
+}
+
+} // namespace lumeran

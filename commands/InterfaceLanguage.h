@@ -1,0 +1,24 @@
+// The interface language, chosen once at start-up by the locale rule (IsFrenchLocale):
+// while an InterfaceLanguage lives, a French locale gets the French texts of every
+// interface text of the program.
+#pragma once
+
+#include <QTranslator>
+
+#include <memory>
+
+namespace lumeran {
+
+class InterfaceLanguage {
+public:
+    // Needs the application object; installs the French catalogue when the rule says French.
+    InterfaceLanguage();
+
+    bool isFrench() const { return translator_ != nullptr; }
+
+private:
+    // Leaves the application's translators as it goes.
+    std::unique_ptr<QTranslator> translator_;
+};
+
+} // namespace lumeran

@@ -1,0 +1,238 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Affiche l&apos;aide des options de la ligne de commande.</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Affiche l&apos;aide, options propres à Qt comprises.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Affiche la version.</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Option inconnue &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Options inconnues : %1.</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Valeur manquante après &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Valeur inattendue après &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[options]</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Usage : %1</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options :</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>Arguments :</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCommand</name>
+    <message>
+        <source>LDAP search ...</source>
+        <translation>Recherche LDAP ...</translation>
+    </message>
+    <message>
+        <source>Reading attributes ...</source>
+        <translation>Lecture des attributs ...</translation>
+    </message>
+    <message>
+        <source>No items found !</source>
+        <translation>Aucun élément trouvé !</translation>
+    </message>
+</context>
+<context>
+    <name>lumeran</name>
+    <message>
+        <source>Finds Active Directory user objects and renames their CN from a formula.</source>
+        <translation>Trouve les objets utilisateur de l&apos;Active Directory et renomme leur CN d&apos;après une formule.</translation>
+    </message>
+</context>
+<context>
+    <name>lumeran-cli</name>
+    <message>
+        <source>usage: lumeran-cli search [options]
+       lumeran-cli rename --formula F [options] [FILE]
+       lumeran-cli --help | --version
+
+  search  lists one record line per object found: title;first name;last name;user ID;DN
+  rename  renames the objects of the record lines read from FILE (or standard input)
+          whose CN changes under the formula, and writes one result line per object
+
+&apos;lumeran-cli search --help&apos; and &apos;lumeran-cli rename --help&apos; tell more.
+</source>
+        <translation>usage : lumeran-cli search [options]
+        lumeran-cli rename --formula F [options] [FICHIER]
+        lumeran-cli --help | --version
+
+  search  liste une ligne par objet trouvé : titre;prénom;nom;identifiant;DN
+  rename  renomme les objets des lignes lues dans FICHIER (ou l&apos;entrée standard)
+          dont le CN change avec la formule, et écrit une ligne de résultat par objet
+
+&apos;lumeran-cli search --help&apos; et &apos;lumeran-cli rename --help&apos; en disent plus.
+</translation>
+    </message>
+    <message>
+        <source>a command is needed</source>
+        <translation>une commande est nécessaire</translation>
+    </message>
+    <message>
+        <source>unknown command %1</source>
+        <translation>commande inconnue %1</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>option inconnue %1</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 attend une valeur</translation>
+    </message>
+    <message>
+        <source>usage: lumeran-cli rename --formula F [--server S] [--dry-run] [FILE]
+
+Reads record lines from FILE (standard input when FILE is - or absent), renames each
+object whose CN changes under the formula, and writes the separator and one result line
+per object: [-----] unchanged, [MOVING] attempt, then [OK] or [ERROR] with code and message.
+  --formula F  the new CN, e.g. &quot;%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)&quot;
+               placeholders: %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
+               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
+  --server S   directory server (default: the logon server or the domain&apos;s controller)
+  --dry-run    change nothing: write the [-----] and [MOVING] lines a real pass would write
+Exit status: 0 when every attempted rename succeeded, 1 when one failed (or FILE could
+not be read, or an error ended the pass), 2 for bad usage.
+</source>
+        <translation>usage : lumeran-cli rename --formula F [--server S] [--dry-run] [FICHIER]
+
+Lit les lignes dans FICHIER (l&apos;entrée standard si FICHIER est - ou absent), renomme chaque
+objet dont le CN change avec la formule, et écrit le séparateur et une ligne de résultat
+par objet : [-----] inchangé, [MOVING] tentative, puis [OK] ou [ERROR] avec code et message.
+  --formula F  le nouveau CN, par ex. &quot;%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)&quot;
+               variables : %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
+               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
+  --server S   serveur d&apos;annuaire (défaut : le serveur d&apos;ouverture de session ou le contrôleur du domaine)
+  --dry-run    ne change rien : écrit les lignes [-----] et [MOVING] d&apos;un vrai passage
+Code de sortie : 0 si chaque renommage tenté a réussi, 1 si l&apos;un a échoué (ou si FICHIER
+est illisible, ou si une erreur a arrêté le passage), 2 si l&apos;usage est incorrect.
+</translation>
+    </message>
+    <message>
+        <source>--formula is required</source>
+        <translation>--formula est obligatoire</translation>
+    </message>
+    <message>
+        <source>only one FILE may be given</source>
+        <translation>un seul FICHIER est permis</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: cannot read %1
+</source>
+        <translation>lumeran-cli : impossible de lire %1
+</translation>
+    </message>
+    <message>
+        <source>usage: lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]
+
+Searches the directory as the logged-on user (Kerberos) and writes one record line per
+object found, in the server&apos;s order: title;first name;last name;user ID;DN.
+  --server S   directory server (default: the logon server or the domain&apos;s controller)
+  --port N     LDAP port of the search (default %1)
+  --base DN    search base (default: OU=TovrinAdm, in the server&apos;s primary domain)
+  --filter F   LDAP filter (default: %2)
+  --scope S    base, one or sub (default: sub)
+As in the window, an unreachable server, a refused bind and a failed search all end
+with &quot;No items found !&quot;. Exit status: 0, 1 when an error ended the search, 2 for bad usage.
+</source>
+        <translation>usage : lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]
+
+Interroge l&apos;annuaire sous l&apos;identité de l&apos;utilisateur connecté (Kerberos) et écrit une
+ligne par objet trouvé, dans l&apos;ordre du serveur : titre;prénom;nom;identifiant;DN.
+  --server S   serveur d&apos;annuaire (défaut : le serveur d&apos;ouverture de session ou le contrôleur du domaine)
+  --port N     port LDAP de la recherche (défaut %1)
+  --base DN    base de recherche (défaut : OU=TovrinAdm, dans le domaine du serveur)
+  --filter F   filtre LDAP (défaut : %2)
+  --scope S    base, one ou sub (défaut : sub)
+Comme dans la fenêtre, un serveur injoignable, une connexion refusée et une recherche en
+échec finissent par &quot;Aucun élément trouvé !&quot;. Code de sortie : 0, 1 si une erreur a
+arrêté la recherche, 2 si l&apos;usage est incorrect.
+</translation>
+    </message>
+    <message>
+        <source>unexpected argument %1</source>
+        <translation>argument inattendu %1</translation>
+    </message>
+    <message>
+        <source>the port must be a number</source>
+        <translation>le port doit être un nombre</translation>
+    </message>
+    <message>
+        <source>the scope is base, one or sub</source>
+        <translation>l&apos;étendue est base, one ou sub</translation>
+    </message>
+</context>
+<context>
+    <name>lumeran::TFichePrincipale</name>
+    <message>
+        <source> LDAP Directory </source>
+        <translation> Annuaire LDAP </translation>
+    </message>
+    <message>
+        <source> LDAP Data </source>
+        <translation> Données  LDAP </translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>&amp;Rechercher</translation>
+    </message>
+    <message>
+        <source>Rename CN with specified formula</source>
+        <translation>&amp;Renommer le CN avec la formule indiquée</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Serveur</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Scope</source>
+        <translation>Etendue</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtre</translation>
+    </message>
+    <message>
+        <source>CN formula</source>
+        <translation>Formule CN</translation>
+    </message>
+</context>
+</TS>
