@@ -31,7 +31,7 @@ inline QStringList FormulaPresets()
 
 inline QString DefaultFormula()
 {
-    return QStringLiteral("%USER_ID%");
+    return FormulaPresets().first();
 }
 
 } // namespace lumeran

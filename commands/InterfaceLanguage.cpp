@@ -1,6 +1,7 @@
 #include "commands/InterfaceLanguage.h"
 
-#include "commands/StartValues.h"
+#include "directory/Environment.h"
+#include "directory/platform/SystemServices.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,11 @@ namespace {
 };
 
 } // namespace
+
+bool IsFrenchLocale()
+{
+    return GetLocaleString(platform::kLocaleSAbbrevLangName).startsWith(QStringLiteral("FR"), Qt::CaseSensitive);
+}
 
 InterfaceLanguage::InterfaceLanguage()
 {

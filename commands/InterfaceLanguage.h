@@ -9,6 +9,9 @@
 
 namespace lumeran {
 
+// The language rule: the locale's abbreviated language name begins with "FR" (in capitals).
+bool IsFrenchLocale();
+
 class InterfaceLanguage {
 public:
     // Needs the application object; installs the French catalogue when the rule says French.

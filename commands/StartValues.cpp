@@ -1,14 +1,8 @@
 #include "commands/StartValues.h"
 
 #include "directory/Environment.h"
-#include "directory/platform/SystemServices.h"
 
 namespace lumeran {
-
-bool IsFrenchLocale()
-{
-    return GetLocaleString(platform::kLocaleSAbbrevLangName).startsWith(QStringLiteral("FR"), Qt::CaseSensitive);
-}
 
 QString ProposedBase(const QString& domainDN)
 {

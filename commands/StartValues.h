@@ -1,13 +1,10 @@
-// What the program proposes at start: the interface language, the server and the
-// search base, from the environment of the logged-on user.
+// What the programs propose at start: the search base, from the environment of the
+// logged-on user and the server's domain.
 #pragma once
 
 #include <QString>
 
 namespace lumeran {
-
-// The locale's abbreviated language name begins with "FR" (in capitals).
-bool IsFrenchLocale();
 
 // "OU=TovrinAdm," followed by the domain's DN (which may be empty).
 QString ProposedBase(const QString& domainDN);

@@ -24,7 +24,7 @@ struct Trace {
 class FakeLog final : public LogLines {
 public:
     explicit FakeLog(Trace& trace, QStringList lines = {})
-        : trace_(trace), lines_(std::move(lines))
+        : lines_(std::move(lines)), trace_(trace)
     {
     }
     void clear() override
