@@ -28,16 +28,25 @@ namespace lumeran {
 namespace {
 
 // The document starts a new line at a paragraph separator (U+2029) and at its own
-// frame marks (U+FDD0, U+FDD1) wherever they stand; inside an appended line they
-// become spaces, so that one append adds exactly the lines the append rule gives.
+// frame marks (U+FDD0, U+FDD1) wherever they stand, and draws a line separator
+// (U+2028) as a second row of the same line; inside an appended line they all
+// become spaces, so that one append adds exactly the lines the append rule gives,
+// each on one row.
+bool BreaksALine(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c.unicode() == 0xFDD0
+        || c.unicode() == 0xFDD1;
+}
+
 QString WithoutBlockBreaks(QString line)
 {
     for (QChar& c : line) {
-        if (c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+        if (BreaksALine(c))
             c = u' ';
     }
     return line;
 }
+
 
 const QColor kSelectionNavy(0, 0, 128);
 const QColor kBorderGrey(128, 128, 128);
@@ -181,7 +190,11 @@ int LogViewWidget::count() const
 
 QString LogViewWidget::line(int index) const
 {
-    return document()->findBlockByNumber(index).text();
+    // Typing and pasting never leave a line separator behind; should one come in by
+    // another way, the line is still read as one row, never as two lines glued.
+    QString text = document()->findBlockByNumber(index).text();
+    text.replace(QChar::LineSeparator, u' ');
+    return text;
 }
 
 void LogViewWidget::setStyler(const TAdvCustomMemoStyler* styler)
@@ -330,6 +343,16 @@ void LogViewWidget::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        // The editor would insert a line separator: a second row under the same line
+        // number, which the commands read as one line. Shift+Enter breaks the line
+        // like Enter.
+        QKeyEvent plainEnter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                             QStringLiteral("\r"), event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&plainEnter);
+        event->setAccepted(plainEnter.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -453,7 +476,10 @@ void LogViewWidget::insertFromMimeData(const QMimeData* source)
     if (!canInsertFromMimeData(source))
         return;
     QMimeData plain;
-    plain.setText(source->text());
+    // A pasted line separator breaks the line, as it does in the text it came from.
+    QString text = source->text();
+    text.replace(QChar::LineSeparator, u'\n');
+    plain.setText(text);
     QPlainTextEdit::insertFromMimeData(&plain);
 }
 

@@ -60,6 +60,10 @@ void TestDistinguishedName::unescape_data()
     QTest::newRow("astral character in hex") << u"\\F0\\9F\\98\\80!"_s << u"\U0001F600!"_s;
     QTest::newRow("U+FEFF in hex kept") << u"\\EF\\BB\\BFa\\EF\\BB\\BF"_s << u"\uFEFFa\uFEFF"_s;
     QTest::newRow("hex then character") << u"\\C3\\A9\u00E9"_s << u"\u00E9\u00E9"_s;
+    QTest::newRow("hex beyond BMP, upper case") << u"\\F0\\A0\\AE\\B7\u7530"_s << u"\U00020BB7\u7530"_s;
+    QTest::newRow("hex beyond BMP, lower case") << u"\\f0\\a0\\ae\\b7\u7530"_s << u"\U00020BB7\u7530"_s;
+    QTest::newRow("mixed") << u"\U0001F600\\2C \\F0\\9F\\98\\80\\, \\\U0001F600"_s
+                           << u"\U0001F600, \U0001F600, \U0001F600"_s;
 }
 
 void TestDistinguishedName::unescape()

@@ -126,6 +126,8 @@ private Q_SLOTS:
     void contextMenuActions();
     void tabKeys_data();
     void tabKeys();
+    void lineBreaksTypedOrPasted_data();
+    void lineBreaksTypedOrPasted();
     void indentIsOneUndoStep();
     void undoLimit_data();
     void undoLimit();
@@ -179,6 +181,7 @@ void TestLogView::appendRuleAndCount_data()
     // Characters the document itself would break a line at stay on their line.
     QTest::newRow("paragraph separator") << true << QStringList{u"a\u2029b"_s} << QStringList{u"a b"_s};
     QTest::newRow("frame marks") << true << QStringList{u"a\uFDD0b\uFDD1c"_s} << QStringList{u"a b c"_s};
+    QTest::newRow("line separator") << true << QStringList{u"a\u2028b"_s} << QStringList{u"a b"_s};
 }
 
 void TestLogView::appendRuleAndCount()
@@ -426,6 +429,40 @@ void TestLogView::tabKeys()
     QTest::keyClick(&view, Qt::Key(key), modifiers);
     QCOMPARE(view.toPlainText(), expected);
     QCOMPARE(SelectedText(view), selectedAfter);
+}
+
+void TestLogView::lineBreaksTypedOrPasted_data()
+{
+    QTest::addColumn<int>("key"); // 0: paste "b\u2028c" instead of typing
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    QTest::newRow("Shift+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::newRow("pasted line separator") << 0 << int(Qt::NoModifier);
+}
+
+// Whatever way a line is broken, the commands read as many lines as the view shows.
+void TestLogView::lineBreaksTypedOrPasted()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    LogViewWidget view;
+    view.setPlainText(u"a"_s);
+    view.moveCursor(QTextCursor::End);
+    if (key == 0) {
+        SetClipboard(TextData(u"\u2028b;CN=b,DC=x\u2028c;CN=c,DC=x"_s));
+        view.paste();
+    } else {
+        QTest::keyClick(&view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(&view, u"b;CN=b,DC=x"_s);
+        QTest::keyClick(&view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(&view, u"c;CN=c,DC=x"_s);
+    }
+    QCOMPARE(view.count(), 3);
+    QCOMPARE(view.line(0), u"a"_s);
+    QCOMPARE(view.line(1), u"b;CN=b,DC=x"_s);
+    QCOMPARE(view.line(2), u"c;CN=c,DC=x"_s);
+    QVERIFY(!view.toPlainText().contains(QChar::LineSeparator));
 }
 
 void TestLogView::indentIsOneUndoStep()
