@@ -25,6 +25,7 @@ private Q_SLOTS:
     void unreachableServer();
     void attributeReads();
     void multiValuedAttributeIsNoText();
+    void readsAreNeverServedToAnotherIdentity();
     void renameAsAdministrator();
     void renameRefusedForAnOrdinaryUser();
     void renameToAnExistingNameFails();
@@ -125,6 +126,23 @@ void TestDirectoryDomain::multiValuedAttributeIsNoText()
 {
     QVERIFY_THROWS_EXCEPTION(VariantConversionError,
                              ReadObjectAttribute(domain_.server, domain_.users.front().dn, u"objectClass"_s));
+}
+
+// The object layer may serve a read again from the one just made, but only to the
+// identity that made it: a user without a ticket must not get the Administrator's values.
+void TestDirectoryDomain::readsAreNeverServedToAnotherIdentity()
+{
+    const FixedUser& user = domain_.users.front();
+    QCOMPARE(ReadObjectAttribute(domain_.server, user.dn, u"sAMAccountName"_s), user.sAMAccountName);
+    {
+        ScopedIdentity nobody(u"FILE:"_s + qEnvironmentVariable("LUMERAN_TEST_DIR") + u"/ccache-nobody"_s);
+        QCOMPARE(ReadObjectAttribute(domain_.server, user.dn, u"sAMAccountName"_s), QString());
+        QCOMPARE(ReadObjectAttribute(domain_.server, user.dn, u"title"_s), QString());
+    }
+    {
+        ScopedIdentity operatorIdentity(domain_.userCcache);
+        QCOMPARE(ReadObjectAttribute(domain_.server, user.dn, u"sAMAccountName"_s), user.sAMAccountName);
+    }
 }
 
 void TestDirectoryDomain::renameAsAdministrator()

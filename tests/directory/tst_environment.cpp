@@ -135,6 +135,7 @@ void TestEnvironment::localeString()
     platform::ScopedPlatform<platform::KernelServices> k(kernel);
     kernel.localeName = u"FRB"_s;
     QCOMPARE(GetLocaleString(platform::kLocaleSAbbrevLangName), u"FRB"_s);
+    QCOMPARE(GetLocaleString(0x2), QString()); // another item: the fake knows only the one asked for above
     kernel.localeName.clear();
     QCOMPARE(GetLocaleString(platform::kLocaleSAbbrevLangName), QString());
 }

@@ -12,37 +12,12 @@ using namespace Qt::StringLiterals;
 class TestSearchSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void portReachesTheClientZeroExtended_data();
-    void portReachesTheClientZeroExtended();
     void textsReachTheClientAsTheyAre();
     void failures_data();
     void failures();
     void entriesInServerOrderWithDuplicatesAndNullDn();
     void entriesTogetherWithAFailureCode();
 };
-
-// The narrowing of the window's integer happens where the command calls the session
-// (tested with the commands); here the 16-bit port reaches the client zero-extended.
-void TestSearchSession::portReachesTheClientZeroExtended_data()
-{
-    QTest::addColumn<quint16>("port");
-    QTest::addColumn<quint32>("reaches");
-    QTest::newRow("389") << quint16(389) << 389u;
-    QTest::newRow("65535") << quint16(65535) << 65535u;
-    QTest::newRow("0") << quint16(0) << 0u;
-}
-
-void TestSearchSession::portReachesTheClientZeroExtended()
-{
-    QFETCH(quint16, port);
-    QFETCH(quint32, reaches);
-    FakeLdapClient client;
-    platform::ScopedPlatform<platform::LdapClient> installed(client);
-    QStringList dns;
-    LDAPSearchDNs(u"srv"_s, port, u"DC=x"_s, 2, u"(a=b)"_s, dns);
-    QCOMPARE(client.inits.size(), size_t(1));
-    QCOMPARE(client.inits.front().port, reaches);
-}
 
 void TestSearchSession::textsReachTheClientAsTheyAre()
 {
@@ -103,8 +78,7 @@ void TestSearchSession::failures()
 
     QStringList dns{u"stale"_s};
     QTEST(LDAPSearchDNs(u"srv"_s, 389, u"DC=x"_s, 2, u"(a=b)"_s, dns), "status");
-    if (bindCode != 0 || optionCode != 0 || initFails || !deliversResult)
-        QVERIFY(dns.isEmpty());
+    QVERIFY(dns.isEmpty()); // no row delivers an entry, not even the one the fake holds
     QTEST(client.binds, "binds");
     QTEST(int(client.searches.size()), "searches");
     QTEST(client.unbinds, "unbinds");

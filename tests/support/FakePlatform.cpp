@@ -159,9 +159,10 @@ quint32 FakeKernel::expandEnvironmentStrings(const char16_t* source, char16_t* d
     return needed;
 }
 
-int FakeKernel::getLocaleInfo(quint32, quint32, char16_t* data, int size)
+int FakeKernel::getLocaleInfo(quint32 locale, quint32 type, char16_t* data, int size)
 {
-    if (localeName.isEmpty())
+    // Only the one item of the user's default locale that the program reads is known.
+    if (localeName.isEmpty() || locale != platform::kLocaleUserDefault || type != platform::kLocaleSAbbrevLangName)
         return 0;
     const int needed = int(localeName.size()) + 1;
     if (size == 0)
