@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace lumeran {
 
@@ -24,6 +26,13 @@ QString TypeName(const QVariant& value)
     if (value.typeId() == QMetaType::Nullptr)
         return QStringLiteral("Null");
     return QString::fromLatin1(value.typeName());
+}
+
+// The platform takes zero-terminated texts: whatever follows a NUL would be lost, and
+// the call would act on the object that the text before it names.
+bool HoldsNul(std::initializer_list<QStringView> texts)
+{
+    return std::any_of(texts.begin(), texts.end(), [](QStringView t) { return t.contains(QChar(u'\0')); });
 }
 
 } // namespace
@@ -65,18 +74,46 @@ QString VariantToText(const QVariant& value)
 
 QString ReadObjectAttribute(const QString& server, const QString& dn, const QString& attribute)
 {
+    QString value;
+    ReadObjectAttribute(server, dn, attribute, value);
+    return value;
+}
+
+HRESULT ReadObjectAttribute(const QString& server, const QString& dn, const QString& attribute, QString& value)
+{
+    value.clear();
+    if (HoldsNul({server, dn, attribute}))
+        return kEAdsBadPathname;
     const QString path = AdsPath(server, dn);
     std::unique_ptr<DirectoryObject> object;
-    if (objectAccess().getObject(ZeroTerminated(path), ObjectInterface::IADs, object) != kSOk)
-        return {};
-    QVariant value;
-    if (object->get(attribute, value) < 0)
-        return {};
-    return VariantToText(value);
+    if (const HRESULT hr = objectAccess().getObject(ZeroTerminated(path), ObjectInterface::IADs, object); hr != kSOk)
+        return hr; // a positive code binds nothing either
+    QVariant variant;
+    if (const HRESULT hr = object->get(attribute, variant); hr < 0)
+        return hr;
+    value = VariantToText(variant);
+    return kSOk;
+}
+
+bool ValuesAreUnknown(HRESULT status)
+{
+    // The server answered for the object: it has no such value, or hides it, or the
+    // object itself, from this user. Every other failure tells nothing of the values.
+    static constexpr std::array kAnsweredByTheServer{
+        kEAdsPropertyNotFound,
+        HresultFromWin32(5),    // access denied
+        HresultFromWin32(8202), // no such attribute or value
+        HresultFromWin32(8204), // attribute type not in the schema
+        HresultFromWin32(8240), // no such object (or not visible)
+    };
+    return status != kSOk && std::find(kAnsweredByTheServer.begin(), kAnsweredByTheServer.end(), status)
+        == kAnsweredByTheServer.end();
 }
 
 HRESULT RenameDirectoryObject(const QString& server, const QString& dn, const QString& newRelativeName)
 {
+    if (HoldsNul({server, dn, newRelativeName}))
+        return kEAdsBadPathname;
     const QString parent = GetParentDN(dn, 1);
     const QString objectPath = AdsPath(server, dn);
     const QString containerPath = AdsPath(server, parent);

@@ -25,7 +25,17 @@ QString AdsPath(const QString& server, const QString& dn);
 // Throws VariantConversionError for several values or a null value.
 QString ReadObjectAttribute(const QString& server, const QString& dn, const QString& attribute);
 
-// newRelativeName is the whole "CN=..." element. 0 on success, else the HRESULT of the failed step.
+// The same read, with its status: 0 when the value was read, else the HRESULT of the
+// step that failed, and an empty value. A text holding a NUL reaches no platform call.
+HRESULT ReadObjectAttribute(const QString& server, const QString& dn, const QString& attribute, QString& value);
+
+// Whether a failed read leaves the object's values unknown (the server could not be
+// reached, dropped the connection or did not answer, the user's identity was not
+// accepted, the path was refused) rather than absent or hidden from this user.
+bool ValuesAreUnknown(HRESULT status);
+
+// newRelativeName is the whole "CN=..." element. 0 on success, else the HRESULT of the
+// failed step; a text holding a NUL gives the bad-path HRESULT before any platform call.
 HRESULT RenameDirectoryObject(const QString& server, const QString& dn, const QString& newRelativeName);
 
 // The first line of the message text for a status code; empty when there is none.

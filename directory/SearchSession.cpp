@@ -42,17 +42,25 @@ int LDAPOpen(const QString& server, quint16 port, qint32 protocolVersion, Direct
 }
 
 int LDAPSearchDNs(const QString& server, quint16 port, const QString& base, int scope, const QString& filter,
-                  QStringList& dns)
+                  QStringList& dns, SearchOutcome* outcome)
 {
     dns.clear();
+    SearchOutcome ignored;
+    SearchOutcome& told = outcome ? *outcome : ignored;
+    told = {};
+    LdapClient& client = ldapClient();
     DirectorySession session;
     const int status = LDAPOpen(server, port, 3, session);
+    if (status != 0 && session)
+        client.getOption(session.get(), kLdapOptServerExtError, &told.extendedError);
     if (status == 0) {
-        LdapClient& client = ldapClient();
         LdapResult* raw = nullptr;
-        // The search's own outcome is not examined: whatever entries came back are listed.
-        client.searchSync(session.get(), ZeroTerminated(base), quint32(scope), ZeroTerminated(filter), nullptr, 0,
-                          &raw);
+        // Whatever entries came back are listed, also with a failure code: the caller
+        // learns of the failure through the outcome, the status stays the bind's.
+        told.searchCode = client.searchSync(session.get(), ZeroTerminated(base), quint32(scope),
+                                            ZeroTerminated(filter), nullptr, 0, &raw);
+        if (told.searchCode != 0)
+            client.getOption(session.get(), kLdapOptServerExtError, &told.extendedError);
         const std::unique_ptr<LdapResult, ResultFreer> result(raw);
         for (LdapEntry* entry = result ? client.firstEntry(session.get(), result.get()) : nullptr; entry;
              entry = client.nextEntry(session.get(), entry)) {

@@ -22,9 +22,17 @@ enum LdapScope { ScopeBase = 0, ScopeOneLevel = 1, ScopeSubtree = 2 };
 // The session is handed back whenever one exists.
 int LDAPOpen(const QString& server, quint16 port, qint32 protocolVersion, DirectorySession& session);
 
+// What the status of LDAPOpen does not tell: the search's own LDAP code (0 when it
+// ended normally, also without entries), and the client's extended error for a failed
+// bind or search (a Kerberos reason, for example; 0 when there is none).
+struct SearchOutcome {
+    quint32 searchCode = 0;
+    quint32 extendedError = 0;
+};
+
 // The status of LDAPOpen; every entry's DN in server order, also when the search
-// itself fails part way (its own outcome never reaches the status).
+// itself fails part way (its own outcome never reaches the status, only `outcome`).
 int LDAPSearchDNs(const QString& server, quint16 port, const QString& base, int scope, const QString& filter,
-                  QStringList& dns);
+                  QStringList& dns, SearchOutcome* outcome = nullptr);
 
 } // namespace lumeran

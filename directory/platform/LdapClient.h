@@ -14,6 +14,10 @@ struct LdapEntry;
 constexpr int kLdapOptProtocolVersion = 0x11;
 constexpr quint32 kLdapAuthNtlm = 0x1086; // "the identity of the user who runs the program"
 
+// Options that can be read back: the client's extended error for the last failed
+// operation of a session (a Windows or security-package code, 0 when there is none).
+constexpr int kLdapOptServerExtError = 0x34;
+
 constexpr quint32 kLdapSuccess = 0x00;
 constexpr quint32 kLdapServerDown = 0x51;
 constexpr quint32 kLdapLocalError = 0x52;
@@ -25,6 +29,7 @@ public:
     // A new, unconnected session, or nullptr.
     virtual LdapSession* init(const char16_t* host, quint32 port) = 0;
     virtual quint32 setOption(LdapSession* session, int option, const void* value) = 0;
+    virtual quint32 getOption(LdapSession* session, int option, void* value) = 0;
     // dn and credentials are always null here: the bind acts as the current user.
     virtual quint32 bind(LdapSession* session, const char16_t* dn, const char16_t* credentials, quint32 method) = 0;
     // attributes: null-terminated list, or null for all attributes.
@@ -38,6 +43,8 @@ public:
     virtual quint32 msgFree(LdapResult* result) = 0;
     // Closes the connection and releases the handle, bound or not.
     virtual quint32 unbind(LdapSession* session) = 0;
+    // The Windows error that stands for an LDAP result code.
+    virtual quint32 mapErrorToWin32(quint32 ldapCode) = 0;
 };
 
 } // namespace lumeran::platform

@@ -14,6 +14,15 @@ namespace lumeran::platform {
 using HRESULT = qint32;
 
 constexpr HRESULT kSOk = 0;
+// A path (or a name in it) that names no object the layer can reach.
+constexpr HRESULT kEAdsBadPathname = HRESULT(0x80005000u);
+constexpr HRESULT kEAdsPropertyNotFound = HRESULT(0x8000500Du);
+
+// Why a bind with the user's own identity failed, as the security package reports it:
+// no ticket, an expired ticket, a server the domain has no principal for.
+constexpr HRESULT kSecENoCredentials = HRESULT(0x8009030Eu);
+constexpr HRESULT kSecEContextExpired = HRESULT(0x80090317u);
+constexpr HRESULT kSecETargetUnknown = HRESULT(0x80090303u);
 
 constexpr HRESULT HresultFromWin32(quint32 error)
 {

@@ -35,6 +35,14 @@ quint32 FakeLdapClient::setOption(LdapSession*, int option, const void* value)
     return setOptionCode;
 }
 
+quint32 FakeLdapClient::getOption(LdapSession*, int option, void* value)
+{
+    if (option != kLdapOptServerExtError)
+        return kLdapParamError;
+    *static_cast<quint32*>(value) = extendedError;
+    return 0;
+}
+
 quint32 FakeLdapClient::bind(LdapSession*, const char16_t* dn, const char16_t* credentials, quint32 method)
 {
     ++binds;
@@ -90,6 +98,25 @@ quint32 FakeLdapClient::unbind(LdapSession*)
 {
     ++unbinds;
     return 0;
+}
+
+quint32 FakeLdapClient::mapErrorToWin32(quint32 ldapCode)
+{
+    // Enough of the table for the commands' messages: the rest maps to the generic error.
+    switch (ldapCode) {
+    case 0:
+        return 0;
+    case 0x20:
+        return 8240;
+    case 0x31:
+        return 1326;
+    case 0x51:
+        return 8250;
+    case 0x52:
+        return 8251;
+    default:
+        return 8341;
+    }
 }
 
 namespace {

@@ -26,6 +26,7 @@ public:
     quint32 setOptionCode = 0;
     quint32 bindCode = 0;
     quint32 searchCode = 0;
+    quint32 extendedError = 0; // what getOption(kLdapOptServerExtError) answers
     bool searchDeliversResult = true;
     std::vector<std::optional<QString>> entries; // nullopt: the client gives no DN
 
@@ -48,6 +49,7 @@ public:
 
     platform::LdapSession* init(const char16_t* host, quint32 port) override;
     quint32 setOption(platform::LdapSession*, int option, const void* value) override;
+    quint32 getOption(platform::LdapSession*, int option, void* value) override;
     quint32 bind(platform::LdapSession*, const char16_t* dn, const char16_t* credentials, quint32 method) override;
     quint32 searchSync(platform::LdapSession*, const char16_t* base, quint32 scope, const char16_t* filter,
                        const char16_t* const* attributes, quint32 attributesOnly, platform::LdapResult** result) override;
@@ -57,6 +59,7 @@ public:
     void memFree(char16_t* text) override;
     quint32 msgFree(platform::LdapResult*) override;
     quint32 unbind(platform::LdapSession*) override;
+    quint32 mapErrorToWin32(quint32 ldapCode) override;
 
 private:
     int session_ = 0;

@@ -1,7 +1,5 @@
 #include "directory/platform/linux/LdapConnection.h"
 
-#include <QStringList>
-
 #include <sasl/sasl.h>
 
 #include <sys/time.h>
@@ -13,21 +11,6 @@ namespace lumeran::platform::linuxos {
 namespace {
 
 constexpr int kConnectTimeoutSeconds = 15;
-
-QString HostForUri(const QString& host)
-{
-    // An IPv6 literal needs brackets; "host:port" (one colon) keeps its own port.
-    if (host.count(u':') > 1 && !host.startsWith(u'['))
-        return u'[' + host + u']';
-    return host;
-}
-
-bool HasPort(const QString& host)
-{
-    if (host.startsWith(u'['))
-        return host.contains(QStringLiteral("]:"));
-    return host.count(u':') == 1;
-}
 
 int SaslInteract(LDAP*, unsigned, void*, void* prompts)
 {
@@ -49,20 +32,6 @@ bool IsLdapiSession(LDAP* ld)
 }
 
 } // namespace
-
-QByteArray LdapUriFor(const QString& serverText, quint32 port)
-{
-    if (serverText.contains(QStringLiteral("://")))
-        return serverText.toUtf8();
-    QStringList uris;
-    for (const QString& host : serverText.split(u' ', Qt::SkipEmptyParts)) {
-        QString uri = QStringLiteral("ldap://") + HostForUri(host);
-        if (!HasPort(host))
-            uri += u':' + QString::number(port);
-        uris << uri;
-    }
-    return uris.join(u' ').toUtf8();
-}
 
 LdapHandle OpenLdapSession(const QByteArray& uri)
 {

@@ -1,7 +1,7 @@
-// libldap sessions as the rest of the Linux platform layer uses them: the URI for a
-// server text and port, the session settings, the bind as the current user (SASL
-// GSSAPI with the Kerberos ticket cache, EXTERNAL on ldapi://), and libldap's result
-// codes in the Windows LDAP client's numbering.
+// libldap sessions as the rest of the Linux platform layer uses them: the session
+// settings, the bind as the current user (SASL GSSAPI with the Kerberos ticket cache,
+// EXTERNAL on ldapi://), and libldap's result codes in the Windows LDAP client's
+// numbering. The URI for a server text: ServerText.h.
 #pragma once
 
 #include "directory/platform/linux/CHandles.h"
@@ -10,11 +10,6 @@
 #include <QString>
 
 namespace lumeran::platform::linuxos {
-
-// "ldap://host:port" for each space-separated host of the server text; a text that
-// already holds URIs ("ldapi://...") is taken as it is. Empty for an empty server
-// text: the session then goes to the client configuration's default server.
-QByteArray LdapUriFor(const QString& serverText, quint32 port);
 
 // A new session for the URI with the settings every session here uses: referrals
 // not chased, no reverse-DNS canonicalisation of the host for Kerberos, at least

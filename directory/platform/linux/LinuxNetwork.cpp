@@ -1,6 +1,7 @@
 #include "directory/platform/linux/LinuxNetwork.h"
 
 #include "directory/platform/linux/ConnectionPool.h"
+#include "directory/platform/linux/ServerText.h"
 #include "directory/platform/linux/StatusCodes.h"
 
 #include <QStringList>
@@ -184,7 +185,10 @@ quint32 LinuxNetwork::dsEnumerateDomainTrusts(const char16_t* server, quint32 fl
     QString domainDn;
     QString configurationDn;
     QString netbiosName;
-    const int rc = pool_.run(LdapUriFor(host, 389), [&](LDAP* ld) {
+    const std::optional<QByteArray> uri = LdapUriFor(host, 389);
+    if (!uri)
+        return kRpcServerUnavailable;
+    const int rc = pool_.run(*uri, [&](LDAP* ld) {
         int found = ReadFirstEntry(ld, QByteArray(), LDAP_SCOPE_BASE, "(objectClass=*)", "defaultNamingContext",
                                    "configurationNamingContext", domainDn, configurationDn);
         if (found != LDAP_SUCCESS)

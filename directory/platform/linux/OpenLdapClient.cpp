@@ -1,6 +1,9 @@
 #include "directory/platform/linux/OpenLdapClient.h"
 
+#include "directory/platform/linux/KerberosReason.h"
 #include "directory/platform/linux/LdapConnection.h"
+#include "directory/platform/linux/StatusCodes.h"
+#include "directory/platform/linux/ServerText.h"
 
 #include <vector>
 
@@ -92,7 +95,9 @@ void OpenLdapClient::setPageSize(int entries)
 
 LdapSession* OpenLdapClient::init(const char16_t* host, quint32 port)
 {
-    return reinterpret_cast<LdapSession*>(OpenLdapSession(LdapUriFor(FromZ(host), port)).release());
+    // A server text that names no server gets no session, so nothing is connected.
+    const std::optional<QByteArray> uri = LdapUriFor(FromZ(host), port);
+    return uri ? reinterpret_cast<LdapSession*>(OpenLdapSession(*uri).release()) : nullptr;
 }
 
 quint32 OpenLdapClient::setOption(LdapSession* session, int option, const void* value)
@@ -102,6 +107,25 @@ quint32 OpenLdapClient::setOption(LdapSession* session, int option, const void* 
         return kLdapParamError;
     return ldap_set_option(Ld(session), LDAP_OPT_PROTOCOL_VERSION, value) == LDAP_OPT_SUCCESS ? kLdapSuccess
                                                                                                  : kLdapParamError;
+}
+
+quint32 OpenLdapClient::getOption(LdapSession* session, int option, void* value)
+{
+    if (!session || !value || option != kLdapOptServerExtError)
+        return kLdapParamError;
+    // The one extended error this client knows: why the user's own identity did not
+    // bind (Kerberos), when the last failure happened in the client.
+    int lastCode = LDAP_SUCCESS;
+    ldap_get_option(Ld(session), LDAP_OPT_RESULT_CODE, &lastCode);
+    quint32 extended = 0;
+    if (lastCode == LDAP_LOCAL_ERROR || lastCode == LDAP_AUTH_UNKNOWN) {
+        char* rawMessage = nullptr;
+        ldap_get_option(Ld(session), LDAP_OPT_DIAGNOSTIC_MESSAGE, &rawMessage);
+        const LdapText message(rawMessage);
+        extended = quint32(KerberosFailureReason(FromUtf8(message.get())));
+    }
+    *static_cast<quint32*>(value) = extended;
+    return kLdapSuccess;
 }
 
 quint32 OpenLdapClient::bind(LdapSession* session, const char16_t* dn, const char16_t* credentials, quint32 method)
@@ -174,6 +198,11 @@ quint32 OpenLdapClient::msgFree(LdapResult* result)
 {
     const std::unique_ptr<PagedResult> released(reinterpret_cast<PagedResult*>(result));
     return kLdapSuccess;
+}
+
+quint32 OpenLdapClient::mapErrorToWin32(quint32 ldapCode)
+{
+    return Win32ErrorForLdapCode(ldapCode);
 }
 
 quint32 OpenLdapClient::unbind(LdapSession* session)

@@ -17,6 +17,7 @@ public:
 
     LdapSession* init(const char16_t* host, quint32 port) override;
     quint32 setOption(LdapSession* session, int option, const void* value) override;
+    quint32 getOption(LdapSession* session, int option, void* value) override;
     quint32 bind(LdapSession* session, const char16_t* dn, const char16_t* credentials, quint32 method) override;
     quint32 searchSync(LdapSession* session, const char16_t* base, quint32 scope, const char16_t* filter,
                        const char16_t* const* attributes, quint32 attributesOnly, LdapResult** result) override;
@@ -26,6 +27,7 @@ public:
     void memFree(char16_t* text) override;
     quint32 msgFree(LdapResult* result) override;
     quint32 unbind(LdapSession* session) override;
+    quint32 mapErrorToWin32(quint32 ldapCode) override;
 
     int pageSize() const { return pageSize_; }
     void setPageSize(int entries);

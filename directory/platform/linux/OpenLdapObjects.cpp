@@ -1,6 +1,8 @@
 #include "directory/platform/linux/OpenLdapObjects.h"
 
 #include "directory/platform/linux/ConnectionPool.h"
+#include "directory/platform/linux/KerberosReason.h"
+#include "directory/platform/linux/ServerText.h"
 #include "directory/platform/linux/StatusCodes.h"
 #include "text/Fields.h"
 
@@ -172,6 +174,17 @@ int BindEntry(ConnectionPool& pool, const QString& identity, RecentBind& recent,
     return rc;
 }
 
+// A bind that failed in the client before the server answered may be the user's
+// Kerberos ticket (none, expired): that reason is worth more than "local error".
+HRESULT BindFailure(int rc)
+{
+    if (rc == LDAP_LOCAL_ERROR || rc == LDAP_AUTH_UNKNOWN) {
+        if (const HRESULT reason = KerberosFailureReason(QString()); reason != 0)
+            return reason;
+    }
+    return HresultForLdapCode(ToWindowsLdapCode(rc));
+}
+
 class LdapObject final : public DirectoryObject {
 public:
     LdapObject(ConnectionPool& pool, QByteArray uri, QString dn, AttributeValues values)
@@ -202,6 +215,10 @@ public:
                      std::unique_ptr<DirectoryObject>& moved) override
     {
         moved.reset();
+        // Text after a NUL would be lost on the way to the server, which would then act
+        // on the object the text before it names.
+        if (sourcePath.contains(QChar(u'\0')) || newName.contains(QChar(u'\0')))
+            return kEAdsBadPathname;
         QString sourceServer;
         QString sourceDn;
         if (!ParseAdsPath(sourcePath, sourceServer, sourceDn))
@@ -245,10 +262,7 @@ bool ParseAdsPath(const QString& path, QString& server, QString& dn)
     static const QString prefix = QStringLiteral("LDAP://");
     if (!path.startsWith(prefix)) // the provider name is case-sensitive
         return false;
-    const qsizetype slash = path.indexOf(u'/', prefix.size());
-    server = path.mid(prefix.size(), slash < 0 ? -1 : slash - prefix.size());
-    dn = slash < 0 ? QString() : path.mid(slash + 1);
-    return true;
+    return SplitObjectPath(path.mid(prefix.size()), server, dn);
 }
 
 HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object)
@@ -258,7 +272,10 @@ HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, st
     QString dn;
     if (!path || !ParseAdsPath(QString::fromUtf16(path), server, dn))
         return kEAdsBadPathname;
-    const QByteArray uri = LdapUriFor(server, kDefaultLdapPort);
+    const std::optional<QByteArray> serverUri = LdapUriFor(server, kDefaultLdapPort);
+    if (!serverUri)
+        return kEAdsBadPathname;
+    const QByteArray& uri = *serverUri;
     // Reading binds with the attributes readers ask for; a container only has to exist
     // and be visible.
     const bool reading = iid == ObjectInterface::IADs;
@@ -267,7 +284,7 @@ HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, st
     const int rc = reading ? BindEntry(pool_, identity, RecentObject(), uri, dn, Asked().forBind(), values)
                            : BindEntry(pool_, identity, RecentContainer(), uri, dn, kNoAttributes, values);
     if (rc != LDAP_SUCCESS)
-        return HresultForLdapCode(ToWindowsLdapCode(rc));
+        return BindFailure(rc);
     object = std::make_unique<LdapObject>(pool_, uri, dn, std::move(values));
     return kSOk;
 }

@@ -132,6 +132,9 @@ constexpr std::array kMessages{
     MessageRow{0x80005000u, u"The directory path is not valid."},
     MessageRow{0x8000500Cu, u"The directory value cannot be converted."},
     MessageRow{0x8000500Du, u"The object has no value for this attribute."},
+    MessageRow{0x80090303u, u"The domain knows no Kerberos principal for this server name."},
+    MessageRow{0x8009030Eu, u"No Kerberos ticket is available for your account."},
+    MessageRow{0x80090317u, u"Your Kerberos ticket has expired."},
 };
 
 } // namespace
@@ -145,6 +148,11 @@ HRESULT HresultForLdapCode(quint32 windowsLdapCode)
             return HresultFromWin32(row.windowsError);
     }
     return HresultFromWin32(8341);
+}
+
+quint32 Win32ErrorForLdapCode(quint32 windowsLdapCode)
+{
+    return quint32(HresultForLdapCode(windowsLdapCode)) & 0xFFFFu;
 }
 
 QString MessageTextFor(quint32 code)

@@ -15,12 +15,13 @@ constexpr quint32 kRpcServerUnavailable = 1722;
 constexpr quint32 kNerrDcNotFound = 2453;
 
 // Object-layer codes that have no Windows error behind them.
-constexpr HRESULT kEAdsBadPathname = HRESULT(0x80005000u);
 constexpr HRESULT kEAdsCantConvertDatatype = HRESULT(0x8000500Cu);
-constexpr HRESULT kEAdsPropertyNotFound = HRESULT(0x8000500Du);
 
 // HRESULT_FROM_WIN32 of the Windows error for an LDAP code; 0 for success.
 HRESULT HresultForLdapCode(quint32 windowsLdapCode);
+
+// The Windows error behind an LDAP code (LdapMapErrorToWin32); 0 for success.
+quint32 Win32ErrorForLdapCode(quint32 windowsLdapCode);
 
 // The message for a Windows error, an HRESULT of facility Win32 or one of the
 // object-layer codes above, ending with CR LF; empty when there is none.

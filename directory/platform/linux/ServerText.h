@@ -1,0 +1,24 @@
+// What a user may type as a directory server, and where it leads: host names and
+// IPv4 addresses, IPv6 literals, each with or without ":port", several separated by
+// spaces, or ldap://, ldaps:// and ldapi:// URIs. Anything else is refused before
+// any connection is tried, so the search and the object reads never disagree on it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace lumeran::platform::linuxos {
+
+// The libldap URI list for the server text: "ldap://host:port" for each host that
+// names no port of its own, each URI as it is. Empty for an empty text (the client
+// configuration's default server); nothing when the text is refused.
+std::optional<QByteArray> LdapUriFor(const QString& serverText, quint32 port);
+
+// Splits what follows "LDAP://" in an object path into the server text and the DN:
+// the server is the part before the first "/" that ends an accepted server text (a
+// URI's own "//" and a trailing "/" belong to it). False when no prefix is accepted.
+bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn);
+
+} // namespace lumeran::platform::linuxos
