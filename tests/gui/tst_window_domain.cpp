@@ -53,6 +53,26 @@ private:
     QByteArray previous_;
 };
 
+// Removes an environment variable for the scope, then puts it back.
+class UnsetScope {
+public:
+    explicit UnsetScope(const char* name)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name))
+    {
+        qunsetenv(name);
+    }
+    ~UnsetScope()
+    {
+        if (wasSet_)
+            qputenv(name_, previous_);
+    }
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray previous_;
+};
+
 } // namespace
 
 class TestWindowDomain : public QObject {
@@ -62,6 +82,7 @@ private Q_SLOTS:
     void startProposals_data();
     void startProposals();
     void findListsTheUsers();
+    void linuxHostWithoutWindowsLogonVariables();
     void renameWithCompletedFormula();
 
 private:
@@ -114,6 +135,26 @@ void TestWindowDomain::findListsTheUsers()
     QVERIFY(lines.contains(u"Dr;Jane;Doe;jane.doe;CN=Doe\\, Jane,"_s + domain_.base));
     QCOMPARE(window.ProgressBar->maximum(), int(dns.size()));
     QCOMPARE(window.ProgressBar->position(), 0);
+}
+
+// A domain-joined Linux host sets neither LOGONSERVER nor USERDOMAIN: the window
+// still proposes the domain's controller and the base in its domain.
+void TestWindowDomain::linuxHostWithoutWindowsLogonVariables()
+{
+    LocaleScope language("en_US.UTF-8");
+    const UnsetScope noLogonServer("LOGONSERVER");
+    const UnsetScope noUserDomain("USERDOMAIN");
+    TFichePrincipale window;
+    QCOMPARE(window.EServeur->text().toLower(), u"dc01.corp.example.com"_s);
+    QCOMPARE(window.EBase->text(), u"OU=TovrinAdm,DC=corp,DC=example,DC=com"_s);
+    QCOMPARE(DomainNetbiosName, u"CORP"_s);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.BtnRechercher->click();
+    const QStringList lines = Lines(window.Memo);
+    QVERIFY2(RecordsInOrder(lines, TestDomain::ldapsearchDns(domain_.base, u"(ObjectClass=user)"_s)),
+             qPrintable(lines.join(u'\n')));
+    QVERIFY(lines.contains(u"Mr;John;Doe;jdoe;CN=jdoe,"_s + domain_.base));
 }
 
 void TestWindowDomain::renameWithCompletedFormula()

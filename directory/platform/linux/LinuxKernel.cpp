@@ -1,5 +1,6 @@
 #include "directory/platform/linux/LinuxKernel.h"
 
+#include "directory/platform/linux/LogonVariables.h"
 #include "directory/platform/linux/StatusCodes.h"
 
 #include <algorithm>
@@ -9,8 +10,9 @@ namespace lumeran::platform::linuxos {
 
 namespace {
 
-// %NAME% replaced by the variable's value; an undefined one stays, percent signs
-// included, and its closing "%" may open the next reference.
+// %NAME% replaced by the variable's value (a logon variable the process lacks as a
+// domain logon would set it); an undefined one stays, percent signs included, and its
+// closing "%" may open the next reference.
 QString Expand(const QString& source)
 {
     QString result;
@@ -25,8 +27,11 @@ QString Expand(const QString& source)
         result += QStringView(source).mid(i, open - i);
         const QString name = source.mid(open + 1, close - open - 1);
         const QByteArray key = name.toLocal8Bit();
-        if (!name.isEmpty() && qEnvironmentVariableIsSet(key.constData())) {
-            result += qEnvironmentVariable(key.constData());
+        const std::optional<QString> value = name.isEmpty() ? std::nullopt
+            : qEnvironmentVariableIsSet(key.constData())    ? std::optional(qEnvironmentVariable(key.constData()))
+                                                            : LogonVariable(name);
+        if (value) {
+            result += *value;
             i = close + 1;
         } else {
             result += QStringView(source).mid(open, close - open);

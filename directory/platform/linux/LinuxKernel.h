@@ -1,4 +1,5 @@
-// Kernel services on Linux: environment expansion of %NAME% references, the user's
+// Kernel services on Linux: environment expansion of %NAME% references (with the
+// logon variables a domain logon sets, when the process lacks them), the user's
 // language from the POSIX locale as a Windows-style abbreviation, and our message table.
 #pragma once
 
