@@ -44,13 +44,14 @@ QString ReplaceAllIgnoringCase(const QString& text, const QString& pattern, cons
     return result;
 }
 
-// A ";" would shift the fields when the line is read back, and a line break would
-// split it: either could make another object's text stand where the DN is read.
+// A ";" would shift the fields when the line is read back, a line break would split
+// it and a NUL would end it where text is handed on zero-terminated: any of them could
+// make another object's text stand where the DN is read.
 QString RecordValue(const QString& value)
 {
     QString safe = value;
     for (QChar& c : safe) {
-        if (c == u';' || c == u'\r' || c == u'\n')
+        if (c == u';' || c == u'\r' || c == u'\n' || c == u'\0')
             c = u' ';
     }
     return safe;

@@ -10,7 +10,7 @@ namespace lumeran {
 enum RecordField { FieldTitle = 1, FieldFirstName = 2, FieldLastName = 3, FieldUserId = 4, FieldDN = 5 };
 
 // The five values joined by ";", nothing quoted or escaped. In the first four each
-// ";", carriage return and line feed becomes a space; the DN stays as given.
+// ";", carriage return, line feed and NUL becomes a space; the DN stays as given.
 QString BuildUserRecordLine(const QString& title, const QString& firstName, const QString& lastName,
                             const QString& userId, const QString& dn);
 

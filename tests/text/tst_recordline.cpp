@@ -22,6 +22,8 @@ void TestRecordLine::buildLine()
     // A separator or line break inside a value would shift or split the fields.
     QCOMPARE(BuildUserRecordLine(u"R&D; Lab"_s, u"a\r\nb"_s, u"c\nd"_s, u"e;"_s, u"CN=Semi\\3BColon,DC=x"_s),
              u"R&D  Lab;a  b;c d;e ;CN=Semi\\3BColon,DC=x"_s);
+    // A NUL would end the line wherever the text is handed on zero-terminated.
+    QCOMPARE(BuildUserRecordLine(u"Ti\0tle"_s, u"\0"_s, u"a\0\0b"_s, u"id"_s, u"CN=x"_s), u"Ti tle; ;a  b;id;CN=x"_s);
 }
 
 void TestRecordLine::expand_data()
