@@ -2,8 +2,8 @@
 
 #include "directory/platform/linux/CHandles.h"
 
-#include <ctime>
 #include <algorithm>
+#include <ctime>
 #include <string_view>
 
 namespace lumeran::platform::linuxos {

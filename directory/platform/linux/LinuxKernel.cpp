@@ -13,7 +13,7 @@ namespace {
 // %NAME% replaced by the variable's value (a logon variable the process lacks as a
 // domain logon would set it); an undefined one stays, percent signs included, and its
 // closing "%" may open the next reference.
-QString Expand(const QString& source)
+QString Expand(const QString& source, NetworkManagement& network)
 {
     QString result;
     qsizetype i = 0;
@@ -29,7 +29,7 @@ QString Expand(const QString& source)
         const QByteArray key = name.toLocal8Bit();
         const std::optional<QString> value = name.isEmpty() ? std::nullopt
             : qEnvironmentVariableIsSet(key.constData())    ? std::optional(qEnvironmentVariable(key.constData()))
-                                                            : LogonVariable(name);
+                                                            : LogonVariable(name, network);
         if (value) {
             result += *value;
             i = close + 1;
@@ -100,11 +100,16 @@ QString AbbreviatedLanguageName(const QString& posixLocale)
     return language.left(2) + (territory.isEmpty() ? QChar(u'_') : territory.at(0).toUpper());
 }
 
+LinuxKernel::LinuxKernel(NetworkManagement& network)
+    : network_(network)
+{
+}
+
 quint32 LinuxKernel::expandEnvironmentStrings(const char16_t* source, char16_t* destination, quint32 size)
 {
     if (!source)
         return 0;
-    const QString expanded = Expand(QString::fromUtf16(source));
+    const QString expanded = Expand(QString::fromUtf16(source), network_);
     const quint32 needed = quint32(expanded.size()) + 1;
     if (destination && size >= needed)
         std::copy_n(expanded.utf16(), needed, destination);

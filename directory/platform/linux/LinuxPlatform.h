@@ -19,7 +19,7 @@ struct LinuxPlatform {
     OpenLdapClient ldapClient;
     OpenLdapObjects objects{connections, identity};
     LinuxNetwork network{connections};
-    LinuxKernel kernel;
+    LinuxKernel kernel{network};
 };
 
 } // namespace lumeran::platform::linuxos

@@ -1,12 +1,11 @@
 #include "directory/platform/linux/LogonVariables.h"
 
-#include "directory/platform/linux/LinuxNetwork.h"
+#include <vector>
 
 namespace lumeran::platform::linuxos {
 
-std::optional<QString> LogonVariable(const QString& name)
+std::optional<QString> LogonVariable(const QString& name, NetworkManagement& network)
 {
-    LinuxNetwork network;
     if (name.compare(QStringLiteral("LOGONSERVER"), Qt::CaseInsensitive) == 0) {
         QString controller;
         if (network.netGetDcName(nullptr, nullptr, controller) != 0)
