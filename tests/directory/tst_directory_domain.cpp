@@ -7,6 +7,7 @@
 #include "directory/platform/Platform.h"
 #include "directory/platform/linux/OpenLdapClient.h"
 #include "tests/support/TestDomain.h"
+#include "text/DistinguishedName.h"
 
 #include <QTest>
 
@@ -22,6 +23,10 @@ private Q_SLOTS:
     void pagedSearchDeliversEveryEntry();
     void scopesAndFailures_data();
     void scopesAndFailures();
+    void kerberosReasons();
+    void serverTexts();
+    void nulInANameReachesNoObject();
+    void namesBeyondTheBasicPlane();
     void unreachableServer();
     void attributeReads();
     void multiValuedAttributeIsNoText();
@@ -74,26 +79,125 @@ void TestDirectoryDomain::scopesAndFailures_data()
     QTest::addColumn<int>("scope");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("count");
+    QTest::addColumn<quint32>("searchCode");
     const QString base = qEnvironmentVariable("LUMERAN_TEST_BASE");
     const int users = 9 + qEnvironmentVariableIntValue("LUMERAN_TEST_USERS");
-    QTest::newRow("base scope on a user") << u"CN=jdoe,"_s + base << int(ScopeBase) << u"(ObjectClass=user)"_s << 1;
-    QTest::newRow("base scope on the OU") << base << int(ScopeBase) << u"(ObjectClass=user)"_s << 0;
-    QTest::newRow("one level") << base << int(ScopeOneLevel) << u"(ObjectClass=user)"_s << users;
-    QTest::newRow("one level, everything") << base << int(ScopeOneLevel) << u"(objectClass=*)"_s << users;
-    QTest::newRow("filter matching nothing") << base << int(ScopeSubtree) << u"(sAMAccountName=nobody)"_s << 0;
-    QTest::newRow("bad filter") << base << int(ScopeSubtree) << u"((("_s << 0;
-    QTest::newRow("missing base") << u"OU=Missing,"_s + base << int(ScopeSubtree) << u"(ObjectClass=user)"_s << 0;
-    QTest::newRow("malformed base") << u"not a dn"_s << int(ScopeSubtree) << u"(ObjectClass=user)"_s << 0;
+    QTest::newRow("base scope on a user") << u"CN=jdoe,"_s + base << int(ScopeBase) << u"(ObjectClass=user)"_s << 1 << 0u;
+    QTest::newRow("base scope on the OU") << base << int(ScopeBase) << u"(ObjectClass=user)"_s << 0 << 0u;
+    QTest::newRow("one level") << base << int(ScopeOneLevel) << u"(ObjectClass=user)"_s << users << 0u;
+    QTest::newRow("one level, everything") << base << int(ScopeOneLevel) << u"(objectClass=*)"_s << users << 0u;
+    QTest::newRow("filter matching nothing") << base << int(ScopeSubtree) << u"(sAMAccountName=nobody)"_s << 0 << 0u;
+    QTest::newRow("bad filter") << base << int(ScopeSubtree) << u"((("_s << 0 << 0x57u;
+    QTest::newRow("missing base") << u"OU=Missing,"_s + base << int(ScopeSubtree) << u"(ObjectClass=user)"_s << 0 << 0x20u;
+    QTest::newRow("malformed base") << u"not a dn"_s << int(ScopeSubtree) << u"(ObjectClass=user)"_s << 0 << 0x22u;
 }
 
+// The search's own failure stays out of the status, and is told apart from an empty result.
 void TestDirectoryDomain::scopesAndFailures()
 {
     QFETCH(QString, base);
     QFETCH(int, scope);
     QFETCH(QString, filter);
     QStringList dns{u"stale"_s};
-    QCOMPARE(LDAPSearchDNs(domain_.server, 389, base, scope, filter, dns), 0); // the search's failure stays out
+    SearchOutcome outcome;
+    QCOMPARE(LDAPSearchDNs(domain_.server, 389, base, scope, filter, dns, &outcome), 0);
     QTEST(int(dns.size()), "count");
+    QTEST(outcome.searchCode, "searchCode");
+}
+
+// Why a bind as the user failed, from the ticket cache and the client: no ticket, and
+// a server name the domain has no principal for.
+void TestDirectoryDomain::kerberosReasons()
+{
+    const FixedUser& user = domain_.users.front();
+    QStringList dns;
+    SearchOutcome outcome;
+    {
+        ScopedIdentity nobody(u"FILE:"_s + qEnvironmentVariable("LUMERAN_TEST_DIR") + u"/ccache-nobody"_s);
+        QVERIFY(LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns, &outcome)
+                != 0);
+        QCOMPARE(outcome.extendedError, quint32(platform::kSecENoCredentials));
+        QString value;
+        QCOMPARE(ReadObjectAttribute(domain_.server, user.dn, u"sn"_s, value), platform::kSecENoCredentials);
+        QVERIFY(ValuesAreUnknown(platform::kSecENoCredentials));
+    }
+    QVERIFY(LDAPSearchDNs(u"127.0.0.1"_s, 389, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns, &outcome) != 0);
+    QCOMPARE(outcome.extendedError, quint32(platform::kSecETargetUnknown));
+    QVERIFY(LDAPSearchDNs(domain_.server, 1, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns, &outcome) != 0);
+    QCOMPARE(outcome.extendedError, 0u); // nothing to do with Kerberos
+}
+
+// The search and the object reads take the same server texts to the same server, and
+// refuse the same ones before connecting.
+void TestDirectoryDomain::serverTexts()
+{
+    const FixedUser& user = domain_.users.front();
+    const QStringList expected = TestDomain::ldapsearchDns(domain_.base, u"(ObjectClass=user)"_s);
+    for (const QString& server : {u"ldap://localhost"_s, u"ldap://localhost/"_s, u"localhost:389"_s,
+                                  u"ldap://localhost:389 ldap://localhost"_s}) {
+        QStringList dns;
+        QCOMPARE(LDAPSearchDNs(server, 1, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns), 0);
+        QCOMPARE(dns, expected);
+        QString value;
+        QCOMPARE(ReadObjectAttribute(server, user.dn, u"sAMAccountName"_s, value), 0);
+        QCOMPARE(value, user.sAMAccountName);
+    }
+    const QString oldDn = u"CN=jdoe,"_s + domain_.base;
+    QCOMPARE(RenameDirectoryObject(u"ldap://localhost"_s, oldDn, u"CN=jdoe2"_s), 0);
+    QCOMPARE(RenameDirectoryObject(u"ldap://localhost/"_s, u"CN=jdoe2,"_s + domain_.base, u"CN=jdoe"_s), 0);
+
+    for (const QString& server : {u"localhost/x"_s, u"http://localhost"_s, u"localhost:x"_s, u"dc01;x"_s}) {
+        QStringList dns{u"stale"_s};
+        QCOMPARE(LDAPSearchDNs(server, 389, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns), 1);
+        QVERIFY(dns.isEmpty());
+        QString value;
+        QCOMPARE(quint32(ReadObjectAttribute(server, user.dn, u"sn"_s, value)), 0x80005000u);
+        QCOMPARE(quint32(RenameDirectoryObject(server, oldDn, u"CN=x"_s)), 0x80005000u);
+    }
+    // A URI with a DN in it names no server for the search; in an object path the
+    // same text cannot be told from a server followed by a DN holding a "/".
+    QStringList dns;
+    QCOMPARE(LDAPSearchDNs(u"ldap://localhost/DC=x"_s, 389, domain_.base, ScopeSubtree, u"(ObjectClass=user)"_s, dns),
+             1);
+    LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(sAMAccountName=jdoe)"_s, dns);
+    QCOMPARE(dns, QStringList{oldDn});
+}
+
+// A NUL would cut the text handed to the platform: the object named by the part before
+// it must not be the one acted on.
+void TestDirectoryDomain::nulInANameReachesNoObject()
+{
+    const QString jdoe = u"CN=jdoe,"_s + domain_.base;
+    const QString withNul = jdoe + u"\0,CN=Users,"_s + domain_.domainDn;
+    QCOMPARE(quint32(RenameDirectoryObject(domain_.server, withNul, u"CN=nul"_s)), 0x80005000u);
+    QCOMPARE(quint32(RenameDirectoryObject(domain_.server, jdoe, u"CN=a\0b"_s)), 0x80005000u);
+    QString value;
+    QCOMPARE(quint32(ReadObjectAttribute(domain_.server, withNul, u"sn"_s, value)), 0x80005000u);
+    // The platform itself refuses a source path or a name with a NUL.
+    std::unique_ptr<platform::DirectoryObject> container;
+    QCOMPARE(platform::objectAccess().getObject(u"LDAP://localhost/OU=TovrinAdm,DC=corp,DC=example,DC=com",
+                                                platform::ObjectInterface::IADsContainer, container), 0);
+    std::unique_ptr<platform::DirectoryObject> moved;
+    QCOMPARE(quint32(container->moveHere(u"LDAP://localhost/"_s + withNul, u"CN=nul"_s, moved)), 0x80005000u);
+    QCOMPARE(quint32(container->moveHere(u"LDAP://localhost/"_s + jdoe, u"CN=nul\0x"_s, moved)), 0x80005000u);
+    QStringList dns;
+    LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(sAMAccountName=jdoe)"_s, dns);
+    QCOMPARE(dns, QStringList{jdoe});
+}
+
+// Characters beyond U+FFFF in a name come back from the server the way they went in,
+// so a rename pass sees the name as unchanged.
+void TestDirectoryDomain::namesBeyondTheBasicPlane()
+{
+    const QString bare = u"CN=bare,"_s + domain_.base;
+    const QString name = u"\U00020BB7\u7530 \U0001F600"_s;
+    QCOMPARE(RenameDirectoryObject(domain_.server, bare, u"CN="_s + name), 0);
+    QStringList dns;
+    LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(sAMAccountName=bare)"_s, dns);
+    QCOMPARE(dns.size(), 1);
+    QCOMPARE(FirstRdnValue(dns.front()), name);
+    QVERIFY(EqualIgnoringAsciiCase(FirstRdnValue(dns.front()), name));
+    QCOMPARE(RenameDirectoryObject(domain_.server, dns.front(), u"CN=bare"_s), 0);
 }
 
 void TestDirectoryDomain::unreachableServer()
