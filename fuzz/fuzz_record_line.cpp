@@ -9,9 +9,11 @@ using lumeran::fuzz::Require;
 
 namespace {
 
-bool IsLineBreakOrSeparator(QChar c)
+// What a record value may not hold: a ";" would shift the fields, a line break split the
+// line, a NUL end it where it is handed on zero-terminated.
+bool IsUnsafeInRecord(QChar c)
 {
-    return c == u';' || c == u'\r' || c == u'\n';
+    return c == u';' || c == u'\r' || c == u'\n' || c == u'\0';
 }
 
 void CheckBuiltLine(const QStringList& values)
@@ -22,9 +24,9 @@ void CheckBuiltLine(const QStringList& values)
         const QString field = GetRecordField(line, f);
         Require(field.size() == value.size(), "a record value keeps its length");
         for (qsizetype i = 0; i < field.size(); ++i) {
-            Require(!IsLineBreakOrSeparator(field.at(i)), "fields 1-4 hold no ';', CR or LF");
-            Require(field.at(i) == (IsLineBreakOrSeparator(value.at(i)) ? QChar(u' ') : value.at(i)),
-                    "a record value changes only where it held ';', CR or LF");
+            Require(!IsUnsafeInRecord(field.at(i)), "fields 1-4 hold no ';', CR, LF or NUL");
+            Require(field.at(i) == (IsUnsafeInRecord(value.at(i)) ? QChar(u' ') : value.at(i)),
+                    "a record value changes only where it held ';', CR, LF or NUL");
         }
     }
     const QString& dn = values[4];
