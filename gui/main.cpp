@@ -1,6 +1,7 @@
 // The program lumeran: one window, shown until it is closed.
 #include "commands/InterfaceLanguage.h"
 #include "gui/MainWindow.h"
+#include "gui/WindowFonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(app);
+    RegisterWindowFonts();
 
     int status = 0;
     {

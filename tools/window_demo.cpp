@@ -5,6 +5,7 @@
 #include "commands/InterfaceLanguage.h"
 #include "gui/widgets/GlowButton.h"
 #include "gui/MainWindow.h"
+#include "gui/WindowFonts.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,6 +17,7 @@ using namespace lumeran;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    RegisterWindowFonts();
     const QString picture = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const InterfaceLanguage language;
     int status = 0;

@@ -6,6 +6,7 @@
 #include "gui/widgets/GlowButton.h"
 #include "gui/logview/LogViewWidget.h"
 #include "gui/MainWindow.h"
+#include "gui/WindowFonts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@ using namespace lumeran;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    RegisterWindowFonts();
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <file prefix>\n", argv[0]);
         return 2;
