@@ -21,7 +21,7 @@ files_in_place() {
     local f
     for f in bin/lumeran bin/lumeran-cli share/applications/lumeran.desktop \
              share/icons/hicolor/48x48/apps/lumeran.png share/icons/hicolor/256x256/apps/lumeran.png \
-             share/metainfo/org.lumeran.lumeran.metainfo.xml share/man/man1/lumeran-cli.1.gz \
+             share/metainfo/org.lumeran.lumeran.metainfo.xml share/man/man1/lumeran.1.gz share/man/man1/lumeran-cli.1.gz \
              share/bash-completion/completions/lumeran-cli share/doc/lumeran/copyright \
              share/doc/lumeran/changelog.gz; do
         [ -s "$usr/$f" ] || { echo "no /usr/$f"; return 1; }
@@ -36,6 +36,17 @@ cli_help() {
 }
 check "lumeran-cli --help runs from the scratch root" cli_help
 
+# The window's program answers --version without a display.
+versions() {
+    local out expected
+    expected=$(dpkg-deb -f "$deb" Version)
+    out=$(QT_QPA_PLATFORM=offscreen "$usr/bin/lumeran" --version 2>/dev/null) || return 1
+    [ "$out" = "lumeran $expected" ] || { echo "lumeran --version: $out"; return 1; }
+    out=$("$usr/bin/lumeran-cli" --version) || return 1
+    [ "$out" = "lumeran-cli $expected" ] || { echo "lumeran-cli --version: $out"; return 1; }
+}
+check "lumeran --version and lumeran-cli --version give the package's version" versions
+
 # man -l renders the page without a groff warning; the options come from --help.
 man_renders() {
     local page=$1 out warnings
@@ -43,11 +54,12 @@ man_renders() {
     out=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$usr/share/man/man1/$page.1.gz" 2>/dev/null) || return 1
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "$warnings"; return 1; }
-    for text in NAME DESCRIPTION "SEE ALSO" "$@"; do
+    for text in NAME SYNOPSIS DESCRIPTION "SEE ALSO" "$@"; do
         contains "$out" "$text" || return 1
     done
 }
-check "man lumeran-cli renders" man_renders lumeran-cli --server --scope --formula --dry-run kinit
+check "man lumeran-cli renders" man_renders lumeran-cli "lumeran-cli rename --formula F" --server --scope --formula --dry-run kinit
+check "man lumeran renders" man_renders lumeran "lumeran [options]" --version kinit
 
 # completes WORDS...: the completions bash offers for the last word of the command line.
 completes() {
