@@ -21,8 +21,10 @@ struct SearchInputs {
 
 // Fills the log with one user record line per object found. The inputs are read
 // once, right after the log is first cleared. The messages are in the interface
-// language (InterfaceLanguage).
-void RunSearchCommand(const std::function<SearchInputs()>& readInputs, LogLines& log, ProgressIndicator& progress,
+// language (InterfaceLanguage). When the search failed, or objects could not be read
+// (they get no line), one more line says why; it is also returned (empty after a
+// search that ended normally, found or not).
+QString RunSearchCommand(const std::function<SearchInputs()>& readInputs, LogLines& log, ProgressIndicator& progress,
                       MessagePump& pump);
 
 } // namespace lumeran

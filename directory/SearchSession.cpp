@@ -1,5 +1,6 @@
 #include "directory/SearchSession.h"
 
+#include "directory/ObjectAccess.h"
 #include "directory/ZeroTerminated.h"
 #include "directory/platform/Platform.h"
 
@@ -39,6 +40,11 @@ int LDAPOpen(const QString& server, quint16 port, qint32 protocolVersion, Direct
     if (const quint32 rc = client.setOption(session.get(), kLdapOptProtocolVersion, &protocolVersion); rc != 0)
         return int(rc);
     return int(client.bind(session.get(), nullptr, nullptr, kLdapAuthNtlm));
+}
+
+QString GetLdapMessage(quint32 ldapCode)
+{
+    return GetSystemMessage(ldapClient().mapErrorToWin32(ldapCode));
 }
 
 int LDAPSearchDNs(const QString& server, quint16 port, const QString& base, int scope, const QString& filter,

@@ -30,6 +30,10 @@ struct SearchOutcome {
     quint32 extendedError = 0;
 };
 
+// The message text of an LDAP code (the system's text for the Windows error the client
+// maps it to), first line only; empty when there is none.
+QString GetLdapMessage(quint32 ldapCode);
+
 // The status of LDAPOpen; every entry's DN in server order, also when the search
 // itself fails part way (its own outcome never reaches the status, only `outcome`).
 int LDAPSearchDNs(const QString& server, quint16 port, const QString& base, int scope, const QString& filter,

@@ -1,0 +1,85 @@
+#include "commands/SearchFailure.h"
+
+#include "directory/ObjectAccess.h"
+#include "directory/SearchSession.h"
+
+#include <QCoreApplication>
+
+namespace lumeran {
+
+namespace {
+
+QString Tr(const char* text, int n = -1)
+{
+    return QCoreApplication::translate("SearchFailure", text, nullptr, n);
+}
+
+QString Hex(quint32 code, int digits)
+{
+    return QString::number(code, 16).toUpper().rightJustified(digits, u'0');
+}
+
+// A system message as a clause: without its final full stop.
+QString Clause(QString message)
+{
+    while (message.endsWith(u'.') || message.endsWith(u' '))
+        message.chop(1);
+    return message;
+}
+
+QString SessionPart(const SearchFailure& f)
+{
+    const QString where = Tr("Search on %1 port %2")
+                              .arg(f.server.isEmpty() ? Tr("the default server") : f.server, QString::number(f.port));
+    if (f.status == 1)
+        return Tr("%1 not made: the server is neither a host name, an address, host:port nor an LDAP URI.")
+            .arg(where);
+    const quint32 code = f.status != 0 ? quint32(f.status) : f.searchCode;
+    if (code == 0)
+        return {};
+    return Tr("%1 failed: LDAP code 0x%2, %3.").arg(where, Hex(code, 2), Clause(GetLdapMessage(code)));
+}
+
+QString ReadPart(const SearchFailure& f)
+{
+    if (f.unreadObjects == 0)
+        return {};
+    return Tr("%n of %1 objects could not be read and are left out: code 0x%2, %3.", f.unreadObjects)
+        .arg(f.objects)
+        .arg(Hex(quint32(f.readStatus), 8), Clause(GetSystemMessage(quint32(f.readStatus))));
+}
+
+// The way out of a Kerberos reason, whichever step reported it.
+QString KerberosPart(const SearchFailure& f)
+{
+    for (const platform::HRESULT reason : {platform::HRESULT(f.extendedError), f.readStatus}) {
+        switch (reason) {
+        case platform::kSecENoCredentials:
+            return Tr("You have no Kerberos ticket: run kinit.");
+        case platform::kSecEContextExpired:
+            return Tr("Your Kerberos ticket has expired: run kinit.");
+        case platform::kSecETargetUnknown:
+            return Tr("The domain knows no Kerberos principal for this server name: give the server's full DNS name.");
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString SearchFailureLine(const SearchFailure& failure)
+{
+    if (!failure.failed())
+        return {};
+    QStringList parts;
+    for (const QString& part : {SessionPart(failure), ReadPart(failure), KerberosPart(failure)}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    // A ";" would make the line look like a record line to the rename pass.
+    return parts.join(u' ').replace(u';', u',');
+}
+
+} // namespace lumeran
