@@ -99,6 +99,8 @@ private Q_SLOTS:
     void searchListsEveryObjectInServerOrder();
     void searchWithoutMatch_data();
     void searchWithoutMatch();
+    void searchFailuresAreTold_data();
+    void searchFailuresAreTold();
     void searchRecordLinesKeepTheirFields();
     void searchPassesThePortOnlyToTheSession();
     void searchNarrowsThePortTo16Bits_data();
@@ -175,25 +177,19 @@ void TestCommands::searchListsEveryObjectInServerOrder()
 void TestCommands::searchWithoutMatch_data()
 {
     QTest::addColumn<bool>("french");
-    QTest::addColumn<quint32>("bindCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no match") << false << 0u << u"No items found !"_s;
-    QTest::newRow("no match, French") << true << 0u << u"Aucun \u00E9l\u00E9ment trouv\u00E9 !"_s;
-    QTest::newRow("server down") << false << 0x51u << u"No items found !"_s;
-    QTest::newRow("bind refused") << false << 0x31u << u"No items found !"_s;
+    QTest::newRow("no match") << false << u"No items found !"_s;
+    QTest::newRow("no match, French") << true << u"Aucun \u00E9l\u00E9ment trouv\u00E9 !"_s;
 }
 
 void TestCommands::searchWithoutMatch()
 {
     QFETCH(bool, french);
-    QFETCH(quint32, bindCode);
     // The language as the programs choose it at start-up.
     kernel_.localeName = french ? u"FRA"_s : u"ENU"_s;
     platform::ScopedPlatform<platform::KernelServices> k(kernel_);
     const InterfaceLanguage language;
     QCOMPARE(language.isFrench(), french);
-    ldap_.bindCode = bindCode;
-    ldap_.entries = bindCode ? std::vector<std::optional<QString>>{Dn(u"x"_s)} : std::vector<std::optional<QString>>{};
     platform::ScopedPlatform<platform::LdapClient> l(ldap_);
     FakeLog log(trace_);
     FakeProgress progress(trace_);
@@ -206,6 +202,101 @@ void TestCommands::searchWithoutMatch()
     if (french)
         QVERIFY(trace_.events.contains(u"append Recherche LDAP ..."_s)
                 && trace_.events.contains(u"append Lecture des attributs ..."_s));
+}
+
+void TestCommands::searchFailuresAreTold_data()
+{
+    QTest::addColumn<bool>("initFails");
+    QTest::addColumn<quint32>("bindCode");
+    QTest::addColumn<quint32>("searchCode");
+    QTest::addColumn<quint32>("extendedError");
+    QTest::addColumn<QStringList>("entries");    // a: readable, x: server lost, h: hidden, none: no such object
+    QTest::addColumn<QStringList>("lines");      // "record a" stands for a's record line
+    QTest::addColumn<QString>("failure");        // what RunSearchCommand returns
+
+    const QString where = u"Search on srv port 389"_s;
+    QTest::newRow("found, no failure") << false << 0u << 0u << 0u << QStringList{u"a"_s} << QStringList{u"record a"_s}
+                                       << QString();
+    QTest::newRow("absent and hidden values stay empty")
+        << false << 0u << 0u << 0u << QStringList{u"h"_s, u"none"_s}
+        << QStringList{u"record h"_s, u";;;;"_s + Dn(u"none"_s)} << QString();
+    QTest::newRow("no session") << true << 0u << 0u << 0u << QStringList{u"a"_s}
+                                << QStringList{u"No items found !"_s, u"failure"_s}
+                                << where + u" not made: the server is neither a host name, an address, host:port nor an"
+                                           u" LDAP URI."_s;
+    QTest::newRow("server down") << false << 0x51u << 0u << 0u << QStringList{u"a"_s}
+                                 << QStringList{u"No items found !"_s, u"failure"_s}
+                                 << where + u" failed: LDAP code 0x51, Server gone."_s;
+    QTest::newRow("bind refused") << false << 0x31u << 0u << 0u << QStringList{u"a"_s}
+                                  << QStringList{u"No items found !"_s, u"failure"_s}
+                                  << where + u" failed: LDAP code 0x31, Refused."_s;
+    QTest::newRow("no Kerberos ticket") << false << 0x52u << 0u << 0x8009030Eu << QStringList{u"a"_s}
+                                        << QStringList{u"No items found !"_s, u"failure"_s}
+                                        << where + u" failed: LDAP code 0x52, Local error. You have no Kerberos ticket:"
+                                                   u" run kinit."_s;
+    QTest::newRow("base not found") << false << 0u << 0x20u << 0u << QStringList{}
+                                    << QStringList{u"No items found !"_s, u"failure"_s}
+                                    << where + u" failed: LDAP code 0x20, No such object."_s;
+    QTest::newRow("lost during the DN search")
+        << false << 0u << 0x51u << 0u << QStringList{u"a"_s, u"h"_s}
+        << QStringList{u"record a"_s, u"record h"_s, u"failure"_s} << where + u" failed: LDAP code 0x51, Server gone."_s;
+    QTest::newRow("lost during the reads")
+        << false << 0u << 0u << 0u << QStringList{u"a"_s, u"x"_s, u"h"_s, u"x"_s}
+        << QStringList{u"record a"_s, u"record h"_s, u"failure"_s}
+        << u"2 of 4 objects could not be read and are left out: code 0x8007203A, Server gone."_s;
+    QTest::newRow("nothing could be read") << false << 0u << 0u << 0u << QStringList{u"x"_s}
+                                           << QStringList{u"No items found !"_s, u"failure"_s}
+                                           << u"1 of 1 objects could not be read and are left out: code 0x8007203A,"
+                                              u" Server gone."_s;
+}
+
+// An empty or short result says why, after the lines it has; what could not be read
+// gets no record line, what is absent or hidden is an empty field.
+void TestCommands::searchFailuresAreTold()
+{
+    QFETCH(bool, initFails);
+    QFETCH(quint32, bindCode);
+    QFETCH(quint32, searchCode);
+    QFETCH(quint32, extendedError);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, failure);
+    ldap_.initFails = initFails;
+    ldap_.bindCode = bindCode;
+    ldap_.searchCode = searchCode;
+    ldap_.extendedError = extendedError;
+    for (const QString& cn : entries)
+        ldap_.entries.push_back(Dn(cn));
+    objects_.objects[Dn(u"a"_s)] = {{u"sAMAccountName"_s, u"a1"_s}, {u"sn"_s, u"Ant"_s}};
+    objects_.objects[Dn(u"h"_s)] = {{u"sAMAccountName"_s, u"h1"_s}};
+    objects_.bindFailures[u"LDAP://srv/"_s + Dn(u"x"_s)] = platform::HRESULT(0x8007203Au);
+    objects_.bindFailures[u"LDAP://srv/"_s + Dn(u"none"_s)] = platform::HRESULT(0x80072030u);
+    kernel_.messages = {{8250, u"Server gone.\r\n"_s}, {1326, u"Refused.\r\n"_s}, {8251, u"Local error.\r\n"_s},
+                        {8240, u"No such object.\r\n"_s}, {0x8007203Au, u"Server gone.\r\n"_s}};
+    platform::ScopedPlatform<platform::LdapClient> l(ldap_);
+    platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
+    platform::ScopedPlatform<platform::KernelServices> k(kernel_);
+    FakeLog log(trace_);
+    FakeProgress progress(trace_);
+    FakePump pump(trace_);
+
+    const QString told =
+        RunSearchCommand([] { return SearchInputs{u"srv"_s, 389, u"(a=b)"_s, kBase, 2}; }, log, progress, pump);
+    QCOMPARE(told, failure);
+    QStringList expected;
+    for (const QString& line : lines) {
+        if (line == u"record a"_s)
+            expected << u";;Ant;a1;"_s + Dn(u"a"_s);
+        else if (line == u"record h"_s)
+            expected << u";;;h1;"_s + Dn(u"h"_s);
+        else if (line == u"failure"_s)
+            expected << failure;
+        else
+            expected << line;
+    }
+    QCOMPARE(log.lines_, expected);
+    QVERIFY(!failure.contains(u';')); // the rename pass skips it
+    QCOMPARE(progress.position_, 0);
 }
 
 void TestCommands::searchRecordLinesKeepTheirFields()
