@@ -1,5 +1,6 @@
 #include "cli/MemoryLog.h"
 
+#include "cli/Output.h"
 #include "commands/AppendRule.h"
 
 namespace lumeran::cli {
@@ -11,7 +12,7 @@ void MemoryLog::append(const QString& text)
     if (!echo_)
         return;
     for (const QString& line : added)
-        std::fputs((line + u'\n').toUtf8().constData(), echo_);
+        Print(echo_, line + u'\n');
     std::fflush(echo_);
 }
 

@@ -4,7 +4,9 @@ namespace lumeran::cli {
 
 void Print(FILE* stream, const QString& text)
 {
-    std::fputs(text.toUtf8().constData(), stream);
+    // Written by its length: a NUL inside must not end the line there.
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
 int UsageError(const QString& problem, const QString& usage)

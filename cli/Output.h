@@ -12,7 +12,7 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// The text in UTF-8, as it is.
+// The text in UTF-8, as it is, every character of it (a NUL too).
 void Print(FILE* stream, const QString& text);
 
 // "lumeran-cli: <problem>" and the usage on stderr; returns kExitUsage.

@@ -16,14 +16,13 @@ std::optional<QStringList> ReadRecordLines(const QString& name)
     QString text = QString::fromUtf8(file.readAll());
     if (text.isEmpty())
         return QStringList(); // like a log view whose text is all deleted: no line at all
+    // CR LF, LF and CR each end a line, as they do in the log view: a CR left inside a
+    // line would let a DN swallow the next record or forge a line of its own on output.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
     if (text.endsWith(u'\n'))
         text.chop(1);
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    }
-    return lines;
+    return text.split(u'\n');
 }
 
 } // namespace lumeran::cli

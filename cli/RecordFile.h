@@ -8,8 +8,8 @@
 namespace lumeran::cli {
 
 // The lines of the file (standard input when the name is empty or "-") as the log
-// view would hold them: one per line feed, a CR before it dropped; an empty file
-// holds none. Nothing when it cannot be opened.
+// view would hold them: CR LF, LF and CR each end a line; an empty file holds none.
+// Nothing when it cannot be opened.
 std::optional<QStringList> ReadRecordLines(const QString& name);
 
 } // namespace lumeran::cli

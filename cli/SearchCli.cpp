@@ -45,8 +45,9 @@ QString SearchUsage()
         "  --base DN    search base (default: OU=TovrinAdm, in the server's primary domain)\n"
         "  --filter F   LDAP filter (default: %2)\n"
         "  --scope S    base, one or sub (default: sub)\n"
-        "As in the window, an unreachable server, a refused bind and a failed search all end\n"
-        "with \"No items found !\". Exit status: 0, 1 when an error ended the search, 2 for bad usage.\n")
+        "A search that could not be made or ended early, and objects that could not be read (they\n"
+        "get no line), are told on standard error. Exit status: 0 when the search ended normally,\n"
+        "found or not; 1 when it failed or an error ended it; 2 for bad usage.\n")
         .arg(kDefaultPort)
         .arg(DefaultFilter());
 }
@@ -85,10 +86,17 @@ int RunSearchCli(const QStringList& arguments)
     MemoryLog log;
     TerminalProgress progress;
     NoPump pump;
-    RunSearchCommand([&] { return inputs; }, log, progress, pump);
-    for (const QString& line : log.lines())
+    const QString failure = RunSearchCommand([&] { return inputs; }, log, progress, pump);
+    // Standard output holds what the window's log holds before the failure's line; the
+    // failure goes to standard error, so a pipe gets the records alone.
+    const qsizetype records = failure.isEmpty() ? log.lines().size() : log.lines().size() - 1;
+    for (const QString& line : log.lines().first(records))
         Print(stdout, line + u'\n');
-    return kExitSuccess;
+    if (failure.isEmpty())
+        return kExitSuccess;
+    std::fflush(stdout);
+    Print(stderr, QStringLiteral("lumeran-cli: ") + failure + u'\n');
+    return kExitFailure;
 }
 
 } // namespace lumeran::cli

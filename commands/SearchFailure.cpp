@@ -9,11 +9,6 @@ namespace lumeran {
 
 namespace {
 
-QString Tr(const char* text, int n = -1)
-{
-    return QCoreApplication::translate("SearchFailure", text, nullptr, n);
-}
-
 QString Hex(quint32 code, int digits)
 {
     return QString::number(code, 16).toUpper().rightJustified(digits, u'0');
@@ -29,22 +24,29 @@ QString Clause(QString message)
 
 QString SessionPart(const SearchFailure& f)
 {
-    const QString where = Tr("Search on %1 port %2")
-                              .arg(f.server.isEmpty() ? Tr("the default server") : f.server, QString::number(f.port));
+    const QString server =
+        f.server.isEmpty() ? QCoreApplication::translate("SearchFailure", "the default server") : f.server;
+    const QString where =
+        QCoreApplication::translate("SearchFailure", "Search on %1 port %2").arg(server, QString::number(f.port));
     if (f.status == 1)
-        return Tr("%1 not made: the server is neither a host name, an address, host:port nor an LDAP URI.")
+        return QCoreApplication::translate(
+                   "SearchFailure",
+                   "%1 not made: the server is neither a host name, an address, host:port nor an LDAP URI.")
             .arg(where);
     const quint32 code = f.status != 0 ? quint32(f.status) : f.searchCode;
     if (code == 0)
         return {};
-    return Tr("%1 failed: LDAP code 0x%2, %3.").arg(where, Hex(code, 2), Clause(GetLdapMessage(code)));
+    return QCoreApplication::translate("SearchFailure", "%1 failed: LDAP code 0x%2, %3.")
+        .arg(where, Hex(code, 2), Clause(GetLdapMessage(code)));
 }
 
 QString ReadPart(const SearchFailure& f)
 {
     if (f.unreadObjects == 0)
         return {};
-    return Tr("%n of %1 objects could not be read and are left out: code 0x%2, %3.", f.unreadObjects)
+    return QCoreApplication::translate("SearchFailure",
+                                       "%n of %1 objects could not be read and are left out: code 0x%2, %3.", nullptr,
+                                       f.unreadObjects)
         .arg(f.objects)
         .arg(Hex(quint32(f.readStatus), 8), Clause(GetSystemMessage(quint32(f.readStatus))));
 }
@@ -55,11 +57,13 @@ QString KerberosPart(const SearchFailure& f)
     for (const platform::HRESULT reason : {platform::HRESULT(f.extendedError), f.readStatus}) {
         switch (reason) {
         case platform::kSecENoCredentials:
-            return Tr("You have no Kerberos ticket: run kinit.");
+            return QCoreApplication::translate("SearchFailure", "You have no Kerberos ticket: run kinit.");
         case platform::kSecEContextExpired:
-            return Tr("Your Kerberos ticket has expired: run kinit.");
+            return QCoreApplication::translate("SearchFailure", "Your Kerberos ticket has expired: run kinit.");
         case platform::kSecETargetUnknown:
-            return Tr("The domain knows no Kerberos principal for this server name: give the server's full DNS name.");
+            return QCoreApplication::translate(
+                "SearchFailure",
+                "The domain knows no Kerberos principal for this server name: give the server's full DNS name.");
         default:
             break;
         }

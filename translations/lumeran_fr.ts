@@ -64,6 +64,44 @@
     </message>
 </context>
 <context>
+    <name>SearchFailure</name>
+    <message>
+        <source>the default server</source>
+        <translation>le serveur par défaut</translation>
+    </message>
+    <message>
+        <source>Search on %1 port %2</source>
+        <translation>Recherche sur %1 port %2</translation>
+    </message>
+    <message>
+        <source>%1 not made: the server is neither a host name, an address, host:port nor an LDAP URI.</source>
+        <translation>%1 non faite : le serveur n&apos;est ni un nom d&apos;hôte, ni une adresse, ni hôte:port, ni une URI LDAP.</translation>
+    </message>
+    <message>
+        <source>%1 failed: LDAP code 0x%2, %3.</source>
+        <translation>%1 en échec : code LDAP 0x%2, %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 objects could not be read and are left out: code 0x%2, %3.</source>
+        <translation>
+            <numerusform>%n objet sur %1 n&apos;a pu être lu et est laissé de côté : code 0x%2, %3.</numerusform>
+            <numerusform>%n objets sur %1 n&apos;ont pu être lus et sont laissés de côté : code 0x%2, %3.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You have no Kerberos ticket: run kinit.</source>
+        <translation>Vous n&apos;avez pas de ticket Kerberos : lancez kinit.</translation>
+    </message>
+    <message>
+        <source>Your Kerberos ticket has expired: run kinit.</source>
+        <translation>Votre ticket Kerberos a expiré : lancez kinit.</translation>
+    </message>
+    <message>
+        <source>The domain knows no Kerberos principal for this server name: give the server&apos;s full DNS name.</source>
+        <translation>Le domaine ne connaît aucun principal Kerberos pour ce nom de serveur : donnez le nom DNS complet du serveur.</translation>
+    </message>
+</context>
+<context>
     <name>lumeran</name>
     <message>
         <source>Finds Active Directory user objects and renames their CN from a formula.</source>
@@ -153,33 +191,6 @@ est illisible, ou si une erreur a arrêté le passage), 2 si l&apos;usage est in
 </translation>
     </message>
     <message>
-        <source>usage: lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]
-
-Searches the directory as the logged-on user (Kerberos) and writes one record line per
-object found, in the server&apos;s order: title;first name;last name;user ID;DN.
-  --server S   directory server (default: the logon server or the domain&apos;s controller)
-  --port N     LDAP port of the search (default %1)
-  --base DN    search base (default: OU=TovrinAdm, in the server&apos;s primary domain)
-  --filter F   LDAP filter (default: %2)
-  --scope S    base, one or sub (default: sub)
-As in the window, an unreachable server, a refused bind and a failed search all end
-with &quot;No items found !&quot;. Exit status: 0, 1 when an error ended the search, 2 for bad usage.
-</source>
-        <translation>usage : lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]
-
-Interroge l&apos;annuaire sous l&apos;identité de l&apos;utilisateur connecté (Kerberos) et écrit une
-ligne par objet trouvé, dans l&apos;ordre du serveur : titre;prénom;nom;identifiant;DN.
-  --server S   serveur d&apos;annuaire (défaut : le serveur d&apos;ouverture de session ou le contrôleur du domaine)
-  --port N     port LDAP de la recherche (défaut %1)
-  --base DN    base de recherche (défaut : OU=TovrinAdm, dans le domaine du serveur)
-  --filter F   filtre LDAP (défaut : %2)
-  --scope S    base, one ou sub (défaut : sub)
-Comme dans la fenêtre, un serveur injoignable, une connexion refusée et une recherche en
-échec finissent par &quot;Aucun élément trouvé !&quot;. Code de sortie : 0, 1 si une erreur a
-arrêté la recherche, 2 si l&apos;usage est incorrect.
-</translation>
-    </message>
-    <message>
         <source>unexpected argument %1</source>
         <translation>argument inattendu %1</translation>
     </message>
@@ -190,6 +201,35 @@ arrêté la recherche, 2 si l&apos;usage est incorrect.
     <message>
         <source>the scope is base, one or sub</source>
         <translation>l&apos;étendue est base, one ou sub</translation>
+    </message>
+    <message>
+        <source>usage: lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]
+
+Searches the directory as the logged-on user (Kerberos) and writes one record line per
+object found, in the server&apos;s order: title;first name;last name;user ID;DN.
+  --server S   directory server (default: the logon server or the domain&apos;s controller)
+  --port N     LDAP port of the search (default %1)
+  --base DN    search base (default: OU=TovrinAdm, in the server&apos;s primary domain)
+  --filter F   LDAP filter (default: %2)
+  --scope S    base, one or sub (default: sub)
+A search that could not be made or ended early, and objects that could not be read (they
+get no line), are told on standard error. Exit status: 0 when the search ended normally,
+found or not; 1 when it failed or an error ended it; 2 for bad usage.
+</source>
+        <translation>usage : lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]
+
+Interroge l&apos;annuaire sous l&apos;identité de l&apos;utilisateur connecté (Kerberos) et écrit une
+ligne par objet trouvé, dans l&apos;ordre du serveur : titre;prénom;nom;identifiant;DN.
+  --server S   serveur d&apos;annuaire (défaut : le serveur d&apos;ouverture de session ou le contrôleur du domaine)
+  --port N     port LDAP de la recherche (défaut %1)
+  --base DN    base de recherche (défaut : OU=TovrinAdm, dans le domaine du serveur)
+  --filter F   filtre LDAP (défaut : %2)
+  --scope S    base, one ou sub (défaut : sub)
+Une recherche qui n&apos;a pu être faite ou s&apos;est arrêtée en route, et les objets illisibles (qui
+n&apos;ont pas de ligne), sont signalés sur la sortie d&apos;erreur. Code de sortie : 0 si la recherche
+s&apos;est terminée normalement, avec ou sans résultat ; 1 si elle a échoué ou si une erreur l&apos;a
+arrêtée ; 2 si l&apos;usage est incorrect.
+</translation>
     </message>
 </context>
 <context>
