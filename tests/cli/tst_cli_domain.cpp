@@ -1,13 +1,15 @@
 // lumeran-cli against the real AD domain controller of the fixture: its options, help
 // and usage errors in both languages, a search, a rename pass and a second one, names
-// with commas, an ordinary user's refused renames, and a controller that stops in the
-// middle of a pass.
+// with commas, an ordinary user's refused renames, a controller that stops in the
+// middle of a pass or of a search, searches that fail and say why, NUL and line breaks
+// in values and record files, names beyond U+FFFF.
 #include "tests/support/TestDomain.h"
 
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 using namespace lumeran::testing;
 using namespace Qt::StringLiterals;
@@ -68,6 +70,12 @@ private Q_SLOTS:
     void commaInTheFormula();
     void ordinaryUserIsRefused();
     void controllerStopsDuringAPass();
+    void searchFailuresAreTold_data();
+    void searchFailuresAreTold();
+    void controllerLostDuringTheSearch_data();
+    void controllerLostDuringTheSearch();
+    void nulAndLineBreaksFromValuesAndFiles();
+    void namesBeyondTheBasicPlaneAreUnchangedOnASecondPass();
 
 private:
     CliRun search(const QString& ccache = {});
@@ -139,7 +147,7 @@ void TestCliDomain::helpAndVersion_data()
     QTest::newRow("French search --help") << french << QStringList{u"search"_s, u"--help"_s}
                                           << QStringList{u"  --port N     port LDAP de la recherche (d\u00E9faut 389)"_s,
                                                          u"  --filter F   filtre LDAP (d\u00E9faut : (ObjectClass=user))"_s,
-                                                         u"\"Aucun \u00E9l\u00E9ment trouv\u00E9 !\""_s};
+                                                         u"sont signal\u00E9s sur la sortie d'erreur"_s};
     QTest::newRow("French --version") << french << QStringList{u"--version"_s} << QStringList{version};
 }
 
@@ -348,6 +356,165 @@ void TestCliDomain::controllerStopsDuringAPass()
     // Once the controller is gone, every later object fails: no success after the first failure.
     QVERIFY(lines.lastIndexOf(oks.last()) < lines.indexOf(errors.first()));
     QVERIFY(errors.last().endsWith(u"(Code : 0x8007203A)"_s));
+}
+
+void TestCliDomain::searchFailuresAreTold_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("withoutTicket");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("reason"); // in standard error; empty: nothing there
+    const QString base = qEnvironmentVariable("LUMERAN_TEST_BASE");
+    QTest::newRow("found nothing") << QStringList{u"--filter"_s, u"(sAMAccountName=nobody)"_s} << false << 0 << QString();
+    QTest::newRow("no ticket") << QStringList{} << true << 1 << u"You have no Kerberos ticket: run kinit."_s;
+    QTest::newRow("base that does not exist") << QStringList{u"--base"_s, u"OU=Missing,"_s + base} << false << 1
+                                              << u"Search on localhost port 389 failed: LDAP code 0x20"_s;
+    QTest::newRow("unreachable server") << QStringList{u"--server"_s, u"localhost"_s, u"--port"_s, u"1"_s} << false << 1
+                                        << u"Search on localhost port 1 failed: LDAP code 0x51"_s;
+    QTest::newRow("server principal unknown") << QStringList{u"--server"_s, u"127.0.0.1"_s} << false << 1
+                                              << u"no Kerberos principal for this server name"_s;
+    QTest::newRow("a DN in the server text") << QStringList{u"--server"_s, u"localhost/x"_s, u"--port"_s, u"1"_s}
+                                             << false << 1 << u"Search on localhost/x port 1 not made"_s;
+    QTest::newRow("a URI with a DN") << QStringList{u"--server"_s, u"ldap://localhost/DC=x"_s} << false << 1
+                                     << u"not made"_s;
+}
+
+// A search that fails says so: the reason on standard error and exit status 1, never
+// an empty or short list that passes for the OU's content.
+void TestCliDomain::searchFailuresAreTold()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, withoutTicket);
+    QFETCH(int, exitCode);
+    QFETCH(QString, reason);
+    QMap<QString, QString> variables{{u"LC_ALL"_s, u"en_US.UTF-8"_s}};
+    if (withoutTicket)
+        variables.insert(u"KRB5CCNAME"_s, u"FILE:"_s + qEnvironmentVariable("LUMERAN_TEST_DIR") + u"/ccache-nobody"_s);
+    const CliRun run = RunCli(QStringList{u"search"_s} + arguments, {}, variables);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.lines, QStringList{u"No items found !"_s});
+    if (reason.isEmpty()) {
+        QCOMPARE(run.errors, QString());
+    } else {
+        QVERIFY2(run.errors.startsWith(u"lumeran-cli: "_s) && run.errors.contains(reason), qPrintable(run.errors));
+        QVERIFY(!run.errors.contains(u';'));
+    }
+}
+
+void TestCliDomain::controllerLostDuringTheSearch_data()
+{
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("stopAfterMs");
+    // Entry by entry, the DN search takes about a second on 2,500 users; in pages of
+    // 1,000 it is over at once and the attribute reads take the next two seconds.
+    QTest::newRow("during the DN search") << 1 << 400;
+    QTest::newRow("during the attribute reads") << 1000 << 1200;
+}
+
+// Objects whose values were never read get no line, the lines that come out are whole,
+// and the search says it failed: fed to a rename pass, nothing is renamed from nothing.
+void TestCliDomain::controllerLostDuringTheSearch()
+{
+    QFETCH(int, pageSize);
+    QFETCH(int, stopAfterMs);
+    if (domain_.bulkUsers < 1000)
+        QSKIP("needs a domain with many users (--users 2500)");
+    const CliRun complete = search();
+    QCOMPARE(complete.exitCode, 0);
+
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LUMERAN_LDAP_PAGE_SIZE"_s, QString::number(pageSize));
+    environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
+    cli.setProcessEnvironment(environment);
+    cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"search"_s});
+    QVERIFY(cli.waitForStarted());
+    QThread::msleep(stopAfterMs);
+    QCOMPARE(QProcess::execute(domain_.stopCommand, {}), 0);
+    QVERIFY(cli.waitForFinished(300000));
+    QCOMPARE(QProcess::execute(domain_.startCommand, {}), 0);
+
+    QCOMPARE(cli.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString errors = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(errors.startsWith(u"lumeran-cli: "_s), qPrintable(errors));
+    QVERIFY(lines.size() < complete.lines.size());
+    if (lines != QStringList{u"No items found !"_s}) {
+        for (const QString& line : lines)
+            QVERIFY2(complete.lines.contains(line), qPrintable(line)); // whole, as a complete search gives it
+    }
+    // The README's pipeline proposes nothing built from empty values.
+    const CliRun dry = RunCli({u"rename"_s, u"--dry-run"_s, u"--formula"_s,
+                               u"%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"_s}, lines.join(u'\n'));
+    for (const QString& line : Matching(dry.lines, u"[MOVING]"_s))
+        QVERIFY2(!line.contains(u"\"CN=(),"_s) && !line.contains(u"\"CN=  ()"_s), qPrintable(line));
+}
+
+// What a value or a record file holds never moves text to another record or line: a
+// NUL in a title, a NUL in a record line's DN, a file with CR line ends.
+void TestCliDomain::nulAndLineBreaksFromValuesAndFiles()
+{
+    const FixedUser& user = domain_.users.front();
+    const auto modify = [&](const QByteArray& ldif) {
+        QProcess ldapmodify;
+        ldapmodify.start(u"ldapmodify"_s, {u"-Y"_s, u"GSSAPI"_s, u"-N"_s, u"-Q"_s, u"-H"_s, u"ldap://localhost"_s});
+        ldapmodify.write(ldif);
+        ldapmodify.closeWriteChannel();
+        return ldapmodify.waitForFinished(60000) && ldapmodify.exitCode() == 0;
+    };
+    const CliRun before = search();
+    // The user's DN as earlier passes left it.
+    const QStringList own = Matching(before.lines, user.title + u';' + user.givenName + u';' + user.sn + u';'
+                                                       + user.sAMAccountName + u';');
+    QCOMPARE(own.size(), 1);
+    const QString dn = own.front().section(u';', 4);
+    // "Ti\0tle" in base64: a NUL inside a directory value.
+    QVERIFY(modify("dn: " + dn.toUtf8() + "\nchangetype: modify\nreplace: title\ntitle:: VGkAdGxl\n"));
+    const CliRun withNul = search();
+    QVERIFY(modify("dn: " + dn.toUtf8() + "\nchangetype: modify\nreplace: title\ntitle: " + user.title.toUtf8() + "\n"));
+    QCOMPARE(withNul.lines.size(), before.lines.size());
+    for (int i = 0; i < before.lines.size(); ++i) {
+        if (before.lines.at(i) == own.front())
+            QCOMPARE(withNul.lines.at(i), u"Ti tle;"_s + before.lines.at(i).section(u';', 1));
+        else
+            QCOMPARE(withNul.lines.at(i), before.lines.at(i));
+    }
+
+    // A DN with a NUL names no object: the one before the NUL is not renamed.
+    const QString dnWithNul = dn + u"\0,CN=Users,"_s + domain_.domainDn;
+    const CliRun nulPass = RunCli({u"rename"_s, u"--formula"_s, u"X %USER_ID%"_s},
+                                  u"Mr;John;Doe;jdoe;"_s + dnWithNul + u'\n');
+    QCOMPARE(nulPass.exitCode, 1);
+    QCOMPARE(Matching(nulPass.lines, u"[ERROR]"_s).size(), 1);
+    QVERIFY(Matching(nulPass.lines, u"[ERROR]"_s).front().endsWith(u"(Code : 0x80005000)"_s));
+    QVERIFY(TestDomain::ldapsearchDns(domain_.base, u"(objectClass=user)"_s).contains(dn));
+
+    // CR alone ends a line, as in the log view: two records, two outcomes, no CR out.
+    const QString second = before.lines.at(1);
+    const CliRun crPass = RunCli({u"rename"_s, u"--dry-run"_s, u"--formula"_s, u"%USER_ID%"_s},
+                                 before.lines.at(0) + u'\r' + second + u"\r[ERROR] forged\r"_s);
+    QCOMPARE(crPass.exitCode, 0);
+    QCOMPARE(crPass.lines.size(), 3); // the separator and one outcome per record
+    QCOMPARE(Matching(crPass.lines, u"[ERROR]"_s), QStringList());
+    for (const QString& line : crPass.lines)
+        QVERIFY2(!line.contains(u'\r'), qPrintable(line));
+}
+
+// A CN beyond U+FFFF (a CJK Extension B surname, an emoji) is the name it already has
+// on the next pass: no rename is sent for it.
+void TestCliDomain::namesBeyondTheBasicPlaneAreUnchangedOnASecondPass()
+{
+    const QString formula = u"\U00020BB7\u7530 %USER_ID% \U0001F600"_s;
+    const CliRun before = search();
+    const CliRun pass = RunCli({u"rename"_s, u"--formula"_s, formula}, before.lines.join(u'\n'));
+    QCOMPARE(pass.exitCode, 0);
+    QCOMPARE(Matching(pass.lines, u"[OK]"_s).size(), before.lines.size());
+    QVERIFY(pass.lines.contains(u"[OK]     \"CN=\U00020BB7\u7530 jdoe \U0001F600,"_s + domain_.base + u'"'));
+    const CliRun after = search();
+    const CliRun second = RunCli({u"rename"_s, u"--formula"_s, formula}, after.lines.join(u'\n'),
+                                 {{u"KRB5CCNAME"_s, domain_.userCcache}});
+    QCOMPARE(second.exitCode, 0); // the ordinary user could rename nothing, and needs to rename nothing
+    QCOMPARE(Matching(second.lines, u"[-----] "_s).size(), after.lines.size());
 }
 
 QTEST_GUILESS_MAIN(TestCliDomain)
