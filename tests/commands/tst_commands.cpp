@@ -101,6 +101,7 @@ private Q_SLOTS:
     void searchWithoutMatch();
     void searchFailuresAreTold_data();
     void searchFailuresAreTold();
+    void searchFailuresInFrench();
     void searchRecordLinesKeepTheirFields();
     void searchPassesThePortOnlyToTheSession();
     void searchNarrowsThePortTo16Bits_data();
@@ -297,6 +298,35 @@ void TestCommands::searchFailuresAreTold()
     QCOMPARE(log.lines_, expected);
     QVERIFY(!failure.contains(u';')); // the rename pass skips it
     QCOMPARE(progress.position_, 0);
+}
+
+void TestCommands::searchFailuresInFrench()
+{
+    kernel_.localeName = u"FRA"_s;
+    kernel_.messages = {{8251, u"Local error.\r\n"_s}, {0x8007203Au, u"Server gone.\r\n"_s}};
+    platform::ScopedPlatform<platform::KernelServices> k(kernel_);
+    const InterfaceLanguage language;
+    platform::ScopedPlatform<platform::LdapClient> l(ldap_);
+    platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
+    FakeLog log(trace_);
+    FakeProgress progress(trace_);
+    FakePump pump(trace_);
+    const auto inputs = [] { return SearchInputs{u"srv"_s, 389, u"(a=b)"_s, kBase, 2}; };
+
+    ldap_.bindCode = 0x52;
+    ldap_.extendedError = 0x8009030E;
+    QCOMPARE(RunSearchCommand(inputs, log, progress, pump),
+             u"Recherche sur srv port 389 en \u00E9chec : code LDAP 0x52, Local error. Vous n'avez pas de ticket"
+             u" Kerberos : lancez kinit."_s);
+
+    ldap_ = FakeLdapClient();
+    ldap_.entries = {Dn(u"x"_s), Dn(u"y"_s)};
+    objects_.bindFailures[u"LDAP://srv/"_s + Dn(u"x"_s)] = platform::HRESULT(0x8007203Au);
+    objects_.bindFailures[u"LDAP://srv/"_s + Dn(u"y"_s)] = platform::HRESULT(0x8007203Au);
+    QCOMPARE(RunSearchCommand(inputs, log, progress, pump),
+             u"2 objets sur 2 n'ont pu \u00EAtre lus et sont laiss\u00E9s de c\u00F4t\u00E9 : code 0x8007203A, Server"
+             u" gone."_s);
+    QCOMPARE(log.lines_.first(), u"Aucun \u00E9l\u00E9ment trouv\u00E9 !"_s);
 }
 
 void TestCommands::searchRecordLinesKeepTheirFields()
