@@ -361,21 +361,23 @@ void TestCliDomain::controllerStopsDuringAPass()
 void TestCliDomain::searchFailuresAreTold_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("withoutTicket");
+    QTest::addColumn<QString>("ticket"); // empty: the Administrator's; "none"; "expired"
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("reason"); // in standard error; empty: nothing there
     const QString base = qEnvironmentVariable("LUMERAN_TEST_BASE");
-    QTest::newRow("found nothing") << QStringList{u"--filter"_s, u"(sAMAccountName=nobody)"_s} << false << 0 << QString();
-    QTest::newRow("no ticket") << QStringList{} << true << 1 << u"You have no Kerberos ticket: run kinit."_s;
-    QTest::newRow("base that does not exist") << QStringList{u"--base"_s, u"OU=Missing,"_s + base} << false << 1
+    QTest::newRow("found nothing") << QStringList{u"--filter"_s, u"(sAMAccountName=nobody)"_s} << QString() << 0 << QString();
+    QTest::newRow("no ticket") << QStringList{} << u"none"_s << 1 << u"You have no Kerberos ticket: run kinit."_s;
+    QTest::newRow("expired ticket") << QStringList{} << u"expired"_s << 1
+                                    << u"Your Kerberos ticket has expired: run kinit."_s;
+    QTest::newRow("base that does not exist") << QStringList{u"--base"_s, u"OU=Missing,"_s + base} << QString() << 1
                                               << u"Search on localhost port 389 failed: LDAP code 0x20"_s;
-    QTest::newRow("unreachable server") << QStringList{u"--server"_s, u"localhost"_s, u"--port"_s, u"1"_s} << false << 1
+    QTest::newRow("unreachable server") << QStringList{u"--server"_s, u"localhost"_s, u"--port"_s, u"1"_s} << QString() << 1
                                         << u"Search on localhost port 1 failed: LDAP code 0x51"_s;
-    QTest::newRow("server principal unknown") << QStringList{u"--server"_s, u"127.0.0.1"_s} << false << 1
+    QTest::newRow("server principal unknown") << QStringList{u"--server"_s, u"127.0.0.1"_s} << QString() << 1
                                               << u"no Kerberos principal for this server name"_s;
     QTest::newRow("a DN in the server text") << QStringList{u"--server"_s, u"localhost/x"_s, u"--port"_s, u"1"_s}
-                                             << false << 1 << u"Search on localhost/x port 1 not made"_s;
-    QTest::newRow("a URI with a DN") << QStringList{u"--server"_s, u"ldap://localhost/DC=x"_s} << false << 1
+                                             << QString() << 1 << u"Search on localhost/x port 1 not made"_s;
+    QTest::newRow("a URI with a DN") << QStringList{u"--server"_s, u"ldap://localhost/DC=x"_s} << QString() << 1
                                      << u"not made"_s;
 }
 
@@ -384,12 +386,24 @@ void TestCliDomain::searchFailuresAreTold_data()
 void TestCliDomain::searchFailuresAreTold()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(bool, withoutTicket);
+    QFETCH(QString, ticket);
     QFETCH(int, exitCode);
     QFETCH(QString, reason);
+    const QString directory = qEnvironmentVariable("LUMERAN_TEST_DIR");
     QMap<QString, QString> variables{{u"LC_ALL"_s, u"en_US.UTF-8"_s}};
-    if (withoutTicket)
-        variables.insert(u"KRB5CCNAME"_s, u"FILE:"_s + qEnvironmentVariable("LUMERAN_TEST_DIR") + u"/ccache-nobody"_s);
+    if (!ticket.isEmpty())
+        variables.insert(u"KRB5CCNAME"_s, u"FILE:"_s + directory + u"/ccache-"_s + ticket);
+    if (ticket == u"expired"_s) {
+        // The operator's ticket, valid for two seconds, then waited out.
+        QProcess kinit;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"KRB5CCNAME"_s, variables.value(u"KRB5CCNAME"_s));
+        kinit.setProcessEnvironment(environment);
+        kinit.setStandardInputFile(directory + u"/secrets/operator.pass"_s);
+        kinit.start(u"kinit"_s, {u"-l"_s, u"2s"_s, u"operator@CORP.EXAMPLE.COM"_s});
+        QVERIFY(kinit.waitForFinished(60000) && kinit.exitCode() == 0);
+        QThread::sleep(3);
+    }
     const CliRun run = RunCli(QStringList{u"search"_s} + arguments, {}, variables);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.lines, QStringList{u"No items found !"_s});

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void startProposals();
     void findListsTheUsers();
     void linuxHostWithoutWindowsLogonVariables();
+    void findWithoutATicketSaysWhy();
     void renameWithCompletedFormula();
 
 private:
@@ -155,6 +156,25 @@ void TestWindowDomain::linuxHostWithoutWindowsLogonVariables()
     QVERIFY2(RecordsInOrder(lines, TestDomain::ldapsearchDns(domain_.base, u"(ObjectClass=user)"_s)),
              qPrintable(lines.join(u'\n')));
     QVERIFY(lines.contains(u"Mr;John;Doe;jdoe;CN=jdoe,"_s + domain_.base));
+}
+
+// An expired or missing ticket is not an empty OU: the log's last line says so.
+void TestWindowDomain::findWithoutATicketSaysWhy()
+{
+    LocaleScope language("en_US.UTF-8");
+    TFichePrincipale window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    {
+        ScopedIdentity nobody(u"FILE:"_s + qEnvironmentVariable("LUMERAN_TEST_DIR") + u"/ccache-nobody"_s);
+        window.BtnRechercher->click();
+    }
+    const QStringList lines = Lines(window.Memo);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), u"No items found !"_s);
+    QVERIFY2(lines.at(1).startsWith(u"Search on localhost port 389 failed: LDAP code 0x52"_s)
+                 && lines.at(1).endsWith(u"You have no Kerberos ticket: run kinit."_s),
+             qPrintable(lines.at(1)));
 }
 
 void TestWindowDomain::renameWithCompletedFormula()
