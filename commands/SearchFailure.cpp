@@ -22,12 +22,15 @@ QString Clause(QString message)
     return message;
 }
 
+QString ServerName(const SearchFailure& f)
+{
+    return f.server.isEmpty() ? QCoreApplication::translate("SearchFailure", "the default server") : f.server;
+}
+
 QString SessionPart(const SearchFailure& f)
 {
-    const QString server =
-        f.server.isEmpty() ? QCoreApplication::translate("SearchFailure", "the default server") : f.server;
     const QString where =
-        QCoreApplication::translate("SearchFailure", "Search on %1 port %2").arg(server, QString::number(f.port));
+        QCoreApplication::translate("SearchFailure", "Search on %1 port %2").arg(ServerName(f), QString::number(f.port));
     if (f.status == 1)
         return QCoreApplication::translate(
                    "SearchFailure",
@@ -40,15 +43,16 @@ QString SessionPart(const SearchFailure& f)
         .arg(where, Hex(code, 2), Clause(GetLdapMessage(code)));
 }
 
+// The reads name the server by its text alone: its own port, else the LDAP port.
 QString ReadPart(const SearchFailure& f)
 {
     if (f.unreadObjects == 0)
         return {};
     return QCoreApplication::translate("SearchFailure",
-                                       "%n of %1 objects could not be read and are left out: code 0x%2, %3.", nullptr,
-                                       f.unreadObjects)
-        .arg(f.objects)
-        .arg(Hex(quint32(f.readStatus), 8), Clause(GetSystemMessage(quint32(f.readStatus))));
+                                       "%n of %1 objects could not be read from %2 and are left out: code 0x%3, %4.",
+                                       nullptr, f.unreadObjects)
+        .arg(QString::number(f.objects), ServerName(f), Hex(quint32(f.readStatus), 8),
+             Clause(GetSystemMessage(quint32(f.readStatus))));
 }
 
 // The way out of a Kerberos reason, whichever step reported it.

@@ -81,13 +81,6 @@
         <source>%1 failed: LDAP code 0x%2, %3.</source>
         <translation>%1 en échec : code LDAP 0x%2, %3.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n of %1 objects could not be read and are left out: code 0x%2, %3.</source>
-        <translation>
-            <numerusform>%n objet sur %1 n&apos;a pu être lu et est laissé de côté : code 0x%2, %3.</numerusform>
-            <numerusform>%n objets sur %1 n&apos;ont pu être lus et sont laissés de côté : code 0x%2, %3.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>You have no Kerberos ticket: run kinit.</source>
         <translation>Vous n&apos;avez pas de ticket Kerberos : lancez kinit.</translation>
@@ -99,6 +92,13 @@
     <message>
         <source>The domain knows no Kerberos principal for this server name: give the server&apos;s full DNS name.</source>
         <translation>Le domaine ne connaît aucun principal Kerberos pour ce nom de serveur : donnez le nom DNS complet du serveur.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 objects could not be read from %2 and are left out: code 0x%3, %4.</source>
+        <translation>
+            <numerusform>%n objet sur %1 n&apos;a pu être lu sur %2 et est laissé de côté : code 0x%3, %4.</numerusform>
+            <numerusform>%n objets sur %1 n&apos;ont pu être lus sur %2 et sont laissés de côté : code 0x%3, %4.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

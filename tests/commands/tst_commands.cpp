@@ -244,10 +244,10 @@ void TestCommands::searchFailuresAreTold_data()
     QTest::newRow("lost during the reads")
         << false << 0u << 0u << 0u << QStringList{u"a"_s, u"x"_s, u"h"_s, u"x"_s}
         << QStringList{u"record a"_s, u"record h"_s, u"failure"_s}
-        << u"2 of 4 objects could not be read and are left out: code 0x8007203A, Server gone."_s;
+        << u"2 of 4 objects could not be read from srv and are left out: code 0x8007203A, Server gone."_s;
     QTest::newRow("nothing could be read") << false << 0u << 0u << 0u << QStringList{u"x"_s}
                                            << QStringList{u"No items found !"_s, u"failure"_s}
-                                           << u"1 of 1 objects could not be read and are left out: code 0x8007203A,"
+                                           << u"1 of 1 objects could not be read from srv and are left out: code 0x8007203A,"
                                               u" Server gone."_s;
 }
 
@@ -324,7 +324,7 @@ void TestCommands::searchFailuresInFrench()
     objects_.bindFailures[u"LDAP://srv/"_s + Dn(u"x"_s)] = platform::HRESULT(0x8007203Au);
     objects_.bindFailures[u"LDAP://srv/"_s + Dn(u"y"_s)] = platform::HRESULT(0x8007203Au);
     QCOMPARE(RunSearchCommand(inputs, log, progress, pump),
-             u"2 objets sur 2 n'ont pu \u00EAtre lus et sont laiss\u00E9s de c\u00F4t\u00E9 : code 0x8007203A, Server"
+             u"2 objets sur 2 n'ont pu \u00EAtre lus sur srv et sont laiss\u00E9s de c\u00F4t\u00E9 : code 0x8007203A, Server"
              u" gone."_s);
     QCOMPARE(log.lines_.first(), u"Aucun \u00E9l\u00E9ment trouv\u00E9 !"_s);
 }
