@@ -28,11 +28,9 @@ QString TypeName(const QVariant& value)
     return QString::fromLatin1(value.typeName());
 }
 
-// The platform takes zero-terminated texts: whatever follows a NUL would be lost, and
-// the call would act on the object that the text before it names.
-bool HoldsNul(std::initializer_list<QStringView> texts)
+bool AnyHoldsNul(std::initializer_list<QStringView> texts)
 {
-    return std::any_of(texts.begin(), texts.end(), [](QStringView t) { return t.contains(QChar(u'\0')); });
+    return std::any_of(texts.begin(), texts.end(), [](QStringView t) { return HoldsNul(t); });
 }
 
 } // namespace
@@ -82,7 +80,7 @@ QString ReadObjectAttribute(const QString& server, const QString& dn, const QStr
 HRESULT ReadObjectAttribute(const QString& server, const QString& dn, const QString& attribute, QString& value)
 {
     value.clear();
-    if (HoldsNul({server, dn, attribute}))
+    if (AnyHoldsNul({server, dn, attribute}))
         return kEAdsBadPathname;
     const QString path = AdsPath(server, dn);
     std::unique_ptr<DirectoryObject> object;
@@ -112,7 +110,7 @@ bool ValuesAreUnknown(HRESULT status)
 
 HRESULT RenameDirectoryObject(const QString& server, const QString& dn, const QString& newRelativeName)
 {
-    if (HoldsNul({server, dn, newRelativeName}))
+    if (AnyHoldsNul({server, dn, newRelativeName}))
         return kEAdsBadPathname;
     const QString parent = GetParentDN(dn, 1);
     const QString objectPath = AdsPath(server, dn);

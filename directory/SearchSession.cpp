@@ -54,12 +54,18 @@ int LDAPSearchDNs(const QString& server, quint16 port, const QString& base, int 
     SearchOutcome ignored;
     SearchOutcome& told = outcome ? *outcome : ignored;
     told = {};
+    // A NUL would cut a text short on its way to the client, and the search would go to
+    // another server or base: such a server names none, such a base or filter is refused.
+    if (HoldsNul(server))
+        return 1;
     LdapClient& client = ldapClient();
     DirectorySession session;
     const int status = LDAPOpen(server, port, 3, session);
     if (status != 0 && session)
         client.getOption(session.get(), kLdapOptServerExtError, &told.extendedError);
-    if (status == 0) {
+    if (status == 0 && (HoldsNul(base) || HoldsNul(filter))) {
+        told.searchCode = kLdapParamError;
+    } else if (status == 0) {
         LdapResult* raw = nullptr;
         // Whatever entries came back are listed, also with a failure code: the caller
         // learns of the failure through the outcome, the status stays the bind's.

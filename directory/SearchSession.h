@@ -36,6 +36,8 @@ QString GetLdapMessage(quint32 ldapCode);
 
 // The status of LDAPOpen; every entry's DN in server order, also when the search
 // itself fails part way (its own outcome never reaches the status, only `outcome`).
+// A server text with a NUL gives 1 (no session); a base or filter with one is not
+// searched (the parameter-error code).
 int LDAPSearchDNs(const QString& server, quint16 port, const QString& base, int scope, const QString& filter,
                   QStringList& dns, SearchOutcome* outcome = nullptr);
 

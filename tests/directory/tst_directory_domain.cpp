@@ -180,7 +180,14 @@ void TestDirectoryDomain::nulInANameReachesNoObject()
     std::unique_ptr<platform::DirectoryObject> moved;
     QCOMPARE(quint32(container->moveHere(u"LDAP://localhost/"_s + withNul, u"CN=nul"_s, moved)), 0x80005000u);
     QCOMPARE(quint32(container->moveHere(u"LDAP://localhost/"_s + jdoe, u"CN=nul\0x"_s, moved)), 0x80005000u);
+    // Nor is a search base cut short to the text before its NUL.
     QStringList dns;
+    SearchOutcome outcome;
+    QCOMPARE(LDAPSearchDNs(domain_.server, 389, jdoe + u"\0,CN=Users,"_s + domain_.domainDn, ScopeBase,
+                           u"(objectClass=*)"_s, dns, &outcome),
+             0);
+    QCOMPARE(dns, QStringList());
+    QCOMPARE(outcome.searchCode, 0x59u);
     LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(sAMAccountName=jdoe)"_s, dns);
     QCOMPARE(dns, QStringList{jdoe});
 }

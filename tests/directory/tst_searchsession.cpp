@@ -17,6 +17,7 @@ private Q_SLOTS:
     void failures();
     void entriesInServerOrderWithDuplicatesAndNullDn();
     void entriesTogetherWithAFailureCode();
+    void textsWithANulAreNotSearched();
 };
 
 void TestSearchSession::textsReachTheClientAsTheyAre()
@@ -107,6 +108,26 @@ void TestSearchSession::entriesTogetherWithAFailureCode()
     QStringList dns;
     QCOMPARE(LDAPSearchDNs(u"srv"_s, 389, u"DC=x"_s, 2, u"(a=b)"_s, dns), 0);
     QCOMPARE(dns, (QStringList{u"CN=1"_s, u"CN=2"_s}));
+}
+
+// Zero-terminated, a text with a NUL would reach the client cut short: another server,
+// another base. Such a server gets no session, such a base or filter no search.
+void TestSearchSession::textsWithANulAreNotSearched()
+{
+    FakeLdapClient client;
+    client.entries = {u"CN=a"_s};
+    platform::ScopedPlatform<platform::LdapClient> installed(client);
+    QStringList dns;
+    SearchOutcome outcome;
+    QCOMPARE(LDAPSearchDNs(u"srv\0x"_s, 389, u"DC=x"_s, 2, u"(a=b)"_s, dns, &outcome), 1);
+    QCOMPARE(client.inits.size(), size_t(0));
+    QCOMPARE(LDAPSearchDNs(u"srv"_s, 389, u"OU=a\0,DC=x"_s, 2, u"(a=b)"_s, dns, &outcome), 0);
+    QCOMPARE(outcome.searchCode, 0x59u);
+    QCOMPARE(LDAPSearchDNs(u"srv"_s, 389, u"DC=x"_s, 2, u"(a=b)\0"_s, dns, &outcome), 0);
+    QCOMPARE(outcome.searchCode, 0x59u);
+    QCOMPARE(client.searches.size(), size_t(0));
+    QVERIFY(dns.isEmpty());
+    QCOMPARE(client.unbinds, 2);
 }
 
 QTEST_APPLESS_MAIN(TestSearchSession)
