@@ -8,6 +8,18 @@
 
 namespace lumeran {
 
+namespace {
+
+// Characters a log line cannot hold as they are: a line break would split the result line
+// (and the journal's copy of it, which undo reads), a tab is shown as spaces, a NUL ends
+// a zero-terminated text. In the hex form the DN stays one line and names the same value.
+bool WrittenInHex(QChar c)
+{
+    return c.unicode() < 0x20 || c == u'\u2028' || c == u'\u2029';
+}
+
+} // namespace
+
 QString EscapeDnValue(const QString& value)
 {
     static const QString special = QStringLiteral(",+\"\\<>;=");
@@ -15,8 +27,9 @@ QString EscapeDnValue(const QString& value)
     escaped.reserve(value.size() + 8);
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
-        if (c == u'\0') {
-            escaped += QStringLiteral("\\00");
+        if (WrittenInHex(c)) {
+            for (const char byte : QString(c).toUtf8())
+                escaped += u'\\' + QString::number(uchar(byte), 16).toUpper().rightJustified(2, u'0');
             continue;
         }
         const bool leading = i == 0 && (c == u'#' || c == u' ');

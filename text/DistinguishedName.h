@@ -8,7 +8,8 @@
 namespace lumeran {
 
 // A backslash before , + " \ < > ; = and before a leading "#" or space and a
-// trailing space; NUL as \00. Everything else as it is.
+// trailing space; control characters and the line and paragraph separators (U+2028,
+// U+2029) in the hex form ("\0D", "\E2\80\A8"). Everything else as it is.
 QString EscapeDnValue(const QString& value);
 
 // Both escape forms undone: "\c" gives c, "\XX" gives the byte XX, and the bytes

@@ -2,7 +2,7 @@
 // and usage errors in both languages, a search, a rename pass and a second one, names
 // with commas, an ordinary user's refused renames, a controller that stops in the
 // middle of a pass or of a search, searches that fail and say why, NUL and line breaks
-// in values and record files, names beyond U+FFFF.
+// in values and record files, names beyond U+FFFF, line breaks in a formula.
 #include "tests/support/TestDomain.h"
 
 #include <QMap>
@@ -76,6 +76,7 @@ private Q_SLOTS:
     void controllerLostDuringTheSearch();
     void nulAndLineBreaksFromValuesAndFiles();
     void namesBeyondTheBasicPlaneAreUnchangedOnASecondPass();
+    void lineBreaksInTheFormulaStayInTheDn();
 
 private:
     CliRun search(const QString& ccache = {});
@@ -529,6 +530,23 @@ void TestCliDomain::namesBeyondTheBasicPlaneAreUnchangedOnASecondPass()
                                  {{u"KRB5CCNAME"_s, domain_.userCcache}});
     QCOMPARE(second.exitCode, 0); // the ordinary user could rename nothing, and needs to rename nothing
     QCOMPARE(Matching(second.lines, u"[-----] "_s).size(), after.lines.size());
+}
+
+// A line break or a tab the formula puts into a name stays inside the new DN, in the hex
+// form: one [MOVING] and one [OK] line for the object, and the directory knows the object
+// by that DN.
+void TestCliDomain::lineBreaksInTheFormulaStayInTheDn()
+{
+    const QString own = search().lines.front();
+    const QString id = own.section(u';', 3, 3);
+    const QString newDn = u"CN="_s + id + u"\\0D\\0A[OK]\\09"_s + id + u',' + domain_.base;
+    const CliRun pass = RunCli({u"rename"_s, u"--formula"_s, u"%USER_ID%\r\n[OK]\t%USER_ID%"_s}, own);
+    QCOMPARE(pass.exitCode, 0);
+    QCOMPARE(pass.lines, (QStringList{kSeparator, u"[MOVING] \""_s + own.section(u';', 4) + u"\" -> \""_s + newDn + u'"',
+                                      u"[OK]     \""_s + newDn + u'"'}));
+    const CliRun back = RunCli({u"rename"_s, u"--formula"_s, u"Back %USER_ID%"_s}, u";;;"_s + id + u';' + newDn);
+    QCOMPARE(back.exitCode, 0);
+    QVERIFY(back.lines.contains(u"[OK]     \"CN=Back "_s + id + u',' + domain_.base + u'"'));
 }
 
 QTEST_GUILESS_MAIN(TestCliDomain)

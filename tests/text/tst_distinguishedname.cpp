@@ -30,6 +30,11 @@ void TestDistinguishedName::escape_data()
     QTest::newRow("leading and trailing space") << u" a "_s << u"\\ a\\ "_s;
     QTest::newRow("inner spaces") << u"a  b"_s << u"a  b"_s;
     QTest::newRow("NUL") << u"a\0b"_s << u"a\\00b"_s;
+    // A line break or tab as it is would split or change the result line that shows the DN.
+    QTest::newRow("CR LF and tab in hex") << u"a\r\nb\tc"_s << u"a\\0D\\0Ab\\09c"_s;
+    QTest::newRow("other controls in hex") << u"\u0001x\u001F"_s << u"\\01x\\1F"_s;
+    QTest::newRow("line and paragraph separators in hex") << u"a\u2028b\u2029"_s << u"a\\E2\\80\\A8b\\E2\\80\\A9"_s;
+    QTest::newRow("DEL and NEL kept") << u"a\u007Fb\u0085"_s << u"a\u007Fb\u0085"_s;
     QTest::newRow("non-ASCII kept") << u"Zo\u00EB \u00D8ster"_s << u"Zo\u00EB \u00D8ster"_s;
     QTest::newRow("astral character kept") << u"\U0001F600 Doe"_s << u"\U0001F600 Doe"_s;
 }
