@@ -15,17 +15,18 @@ namespace lumeran {
 
 namespace {
 
+// The attributes of a record line in the order they are read: the ID first, the title last.
+const QStringList kRecordAttributes{QStringLiteral("sAMAccountName"), QStringLiteral("sn"),
+                                    QStringLiteral("givenName"), QStringLiteral("title")};
+
 // The object's record line; nothing when a read left its values unknown (the server
 // was lost or refused the user), whose status is then kept in failure. An absent or
 // hidden value is an empty field.
 std::optional<QString> UserRecordLineOf(const QString& server, const QString& dn, SearchFailure& failure)
 {
-    // The order of the reads is fixed: the ID first, the title last.
-    static const std::array<QString, 4> kAttributes{QStringLiteral("sAMAccountName"), QStringLiteral("sn"),
-                                                    QStringLiteral("givenName"), QStringLiteral("title")};
     std::array<QString, 4> values;
-    for (size_t i = 0; i < kAttributes.size(); ++i) {
-        const HRESULT status = ReadObjectAttribute(server, dn, kAttributes[i], values[i]);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const HRESULT status = ReadObjectAttribute(server, dn, kRecordAttributes[qsizetype(i)], values[i]);
         if (ValuesAreUnknown(status)) {
             ++failure.unreadObjects;
             failure.readStatus = status;
@@ -50,6 +51,7 @@ QString RunSearchCommand(const std::function<SearchInputs()>& readInputs, LogLin
     QStringList dns;
     SearchOutcome outcome;
     SearchFailure failure{inputs.server, port};
+    ExpectAttributeReads(kRecordAttributes);
     failure.status = LDAPSearchDNs(inputs.server, port, inputs.base, inputs.scope, inputs.filter, dns, &outcome);
     failure.searchCode = outcome.searchCode;
     failure.extendedError = outcome.extendedError;

@@ -108,6 +108,11 @@ bool ValuesAreUnknown(HRESULT status)
         == kAnsweredByTheServer.end();
 }
 
+void ExpectAttributeReads(const QStringList& attributes)
+{
+    objectAccess().expectReads(attributes);
+}
+
 HRESULT RenameDirectoryObject(const QString& server, const QString& dn, const QString& newRelativeName)
 {
     if (AnyHoldsNul({server, dn, newRelativeName}))

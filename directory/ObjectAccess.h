@@ -5,6 +5,7 @@
 #include "directory/platform/ObjectLayer.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -33,6 +34,10 @@ HRESULT ReadObjectAttribute(const QString& server, const QString& dn, const QStr
 // reached, dropped the connection or did not answer, the user's identity was not
 // accepted, the path was refused) rather than absent or hidden from this user.
 bool ValuesAreUnknown(HRESULT status);
+
+// Tells the object layer which attributes ReadObjectAttribute will read of the
+// objects the next search finds; a hint for speed, the values read do not change.
+void ExpectAttributeReads(const QStringList& attributes);
 
 // newRelativeName is the whole "CN=..." element. 0 on success, else the HRESULT of the
 // failed step; a text holding a NUL gives the bad-path HRESULT before any platform call.

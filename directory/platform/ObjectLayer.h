@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -48,6 +49,10 @@ class ObjectAccess {
 public:
     virtual ~ObjectAccess() = default;
     virtual HRESULT getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object) = 0;
+    // A hint: the attributes that reads of the objects found by the next search will
+    // ask for, so that an implementation may fetch them with that search. Reads give
+    // the same values whether it is given or not.
+    virtual void expectReads(const QStringList& attributes) { Q_UNUSED(attributes); }
 };
 
 } // namespace lumeran::platform

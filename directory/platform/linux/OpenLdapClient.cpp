@@ -1,10 +1,14 @@
 #include "directory/platform/linux/OpenLdapClient.h"
 
+#include "directory/platform/linux/AskedAttributes.h"
+#include "directory/platform/linux/KerberosIdentity.h"
 #include "directory/platform/linux/KerberosReason.h"
 #include "directory/platform/linux/LdapConnection.h"
-#include "directory/platform/linux/StatusCodes.h"
+#include "directory/platform/linux/SearchStore.h"
 #include "directory/platform/linux/ServerText.h"
+#include "directory/platform/linux/StatusCodes.h"
 
+#include <optional>
 #include <vector>
 
 namespace lumeran::platform::linuxos {
@@ -23,16 +27,27 @@ LDAP* Ld(LdapSession* session)
     return reinterpret_cast<LDAP*>(session);
 }
 
-// Every page's messages, and the entries of all pages in order followed by a null,
-// so that an entry handle (a slot of that list) knows its successor.
+// The DN of every entry of all pages in order (UTF-8; null where the client gave
+// none), followed by an empty slot, so that an entry handle (a slot of that list)
+// knows its successor. The pages themselves are released as they come.
 struct PagedResult {
-    std::vector<LdapMessageHandle> pages;
-    std::vector<LDAPMessage*> entries;
+    std::vector<std::optional<QByteArray>> entries;
+    int pages = 0;
 };
 
-LDAPMessage** Slot(LdapEntry* entry)
+std::optional<QByteArray>* Slot(LdapEntry* entry)
 {
-    return reinterpret_cast<LDAPMessage**>(entry);
+    return reinterpret_cast<std::optional<QByteArray>*>(entry);
+}
+
+// The session's server as the object layer names it (LdapUriFor's form, which libldap keeps).
+QByteArray SessionUri(LDAP* ld)
+{
+    char* uri = nullptr;
+    if (ldap_get_option(ld, LDAP_OPT_URI, &uri) != LDAP_OPT_SUCCESS || !uri)
+        return {};
+    const LdapText owned(uri);
+    return QByteArray(uri);
 }
 
 // The server's mark of where the next page starts; empty before the first page and
@@ -43,8 +58,9 @@ struct PageCookie {
 };
 
 // One page request; the cookie is replaced by the server's.
+// Each entry's DN goes into the result, its values to the store when there is one.
 int SearchPage(LDAP* ld, const QByteArray& base, int scope, const QByteArray& filter, char** attributes,
-               int attributesOnly, int pageSize, PageCookie& cookie, PagedResult& result)
+               int attributesOnly, int pageSize, PageCookie& cookie, PagedResult& result, SearchStore* store)
 {
     berval sent{cookie.length, cookie.bytes.get()};
     LDAPControl* rawPageControl = nullptr;
@@ -61,8 +77,13 @@ int SearchPage(LDAP* ld, const QByteArray& base, int scope, const QByteArray& fi
     if (!message)
         return rc;
 
-    for (LDAPMessage* e = ldap_first_entry(ld, message.get()); e; e = ldap_next_entry(ld, e))
-        result.entries.push_back(e);
+    for (LDAPMessage* e = ldap_first_entry(ld, message.get()); e; e = ldap_next_entry(ld, e)) {
+        const LdapText dn(ldap_get_dn(ld, e));
+        const QByteArray dnText = dn ? QByteArray(dn.get()) : QByteArray();
+        if (store)
+            store->keep(ld, e, dnText);
+        result.entries.emplace_back(dnText);
+    }
 
     int resultCode = rc;
     LDAPControl** rawControls = nullptr;
@@ -75,11 +96,19 @@ int SearchPage(LDAP* ld, const QByteArray& base, int scope, const QByteArray& fi
                 cookie = {BerBytes(next.bv_val), next.bv_len};
         }
     }
-    result.pages.push_back(std::move(message));
+    ++result.pages;
     return resultCode;
 }
 
 } // namespace
+
+OpenLdapClient::OpenLdapClient(KerberosIdentity& identity, AskedAttributes& asked, SearchStore& store)
+    : OpenLdapClient()
+{
+    identity_ = &identity;
+    asked_ = &asked;
+    store_ = &store;
+}
 
 OpenLdapClient::OpenLdapClient()
 {
@@ -142,23 +171,34 @@ quint32 OpenLdapClient::searchSync(LdapSession* session, const char16_t* base, q
     *result = nullptr;
     if (!session)
         return kLdapParamError;
-    // This client hands back entries and their DNs, never attribute values, so it asks
-    // the server for none: on a large result that halves the server's work.
+    // This client hands back entries and their DNs only. Of all the attributes it asks
+    // for the ones readers of the objects ask for, and hands their values to the search
+    // store for the reads that follow; asking for no more halves the server's work.
     Q_UNUSED(attributes);
+    QByteArrayList wanted;
+    if (store_) {
+        wanted = asked_->forSearch();
+        store_->begin(SessionUri(Ld(session)), identity_->currentPrincipal(), wanted);
+    }
+    std::vector<char*> attributeList;
+    for (const QByteArray& name : wanted)
+        attributeList.push_back(const_cast<char*>(name.constData()));
     char noAttributes[] = LDAP_NO_ATTRS;
-    char* attributeList[] = {noAttributes, nullptr};
+    if (attributeList.empty())
+        attributeList.push_back(noAttributes);
+    attributeList.push_back(nullptr);
 
     auto paged = std::make_unique<PagedResult>();
     PageCookie cookie;
     int rc = LDAP_SUCCESS;
     do {
-        rc = SearchPage(Ld(session), FromZ(base).toUtf8(), int(scope), FromZ(filter).toUtf8(), attributeList,
-                        int(attributesOnly), pageSize_, cookie, *paged);
+        rc = SearchPage(Ld(session), FromZ(base).toUtf8(), int(scope), FromZ(filter).toUtf8(), attributeList.data(),
+                        int(attributesOnly), pageSize_, cookie, *paged, store_);
     } while (rc == LDAP_SUCCESS && cookie.length > 0);
 
-    lastSearchPages_ = int(paged->pages.size());
-    if (!paged->pages.empty()) {
-        paged->entries.push_back(nullptr);
+    lastSearchPages_ = paged->pages;
+    if (paged->pages > 0) {
+        paged->entries.emplace_back();
         *result = reinterpret_cast<LdapResult*>(paged.release());
     }
     return ToWindowsLdapCode(rc);
@@ -174,16 +214,16 @@ LdapEntry* OpenLdapClient::firstEntry(LdapSession*, LdapResult* result)
 
 LdapEntry* OpenLdapClient::nextEntry(LdapSession*, LdapEntry* entry)
 {
-    LDAPMessage** next = Slot(entry) + 1;
+    std::optional<QByteArray>* next = Slot(entry) + 1;
     return *next ? reinterpret_cast<LdapEntry*>(next) : nullptr;
 }
 
-char16_t* OpenLdapClient::getDn(LdapSession* session, LdapEntry* entry)
+char16_t* OpenLdapClient::getDn(LdapSession*, LdapEntry* entry)
 {
-    const LdapText dn(ldap_get_dn(Ld(session), *Slot(entry)));
-    if (!dn)
+    const QByteArray& dn = **Slot(entry);
+    if (dn.isNull())
         return nullptr;
-    const QString text = QString::fromUtf8(dn.get());
+    const QString text = QString::fromUtf8(dn);
     auto copy = std::make_unique<char16_t[]>(size_t(text.size()) + 1);
     std::copy_n(text.utf16(), text.size() + 1, copy.get());
     return copy.release(); // handed to the caller, who gives it back to memFree

@@ -1,19 +1,26 @@
 // The LDAP client operations over libldap. Searches page through the whole result
 // (simple paged results), so a server's per-request size cap never cuts a result
 // short; the caller still sees one result with every entry. Entries carry their DN
-// only: no operation here reads attribute values.
+// only; with a search store, the values of the attributes readers ask for go to it.
 #pragma once
 
 #include "directory/platform/LdapClient.h"
 
 namespace lumeran::platform::linuxos {
 
+class AskedAttributes;
+class KerberosIdentity;
+class SearchStore;
+
 // The paging settings live as long as the client: the process's one client is owned
 // by the Linux platform (LinuxPlatform.h) and dropped at exit; a test may make its own.
 class OpenLdapClient final : public LdapClient {
 public:
     // Entries asked for per page: 1000 unless LUMERAN_LDAP_PAGE_SIZE says otherwise.
+    // Without a store, a search fetches no attribute value.
     OpenLdapClient();
+    // A search fetches the attributes readers ask for into the store, as the identity.
+    OpenLdapClient(KerberosIdentity& identity, AskedAttributes& asked, SearchStore& store);
 
     LdapSession* init(const char16_t* host, quint32 port) override;
     quint32 setOption(LdapSession* session, int option, const void* value) override;
@@ -37,6 +44,9 @@ public:
 private:
     int pageSize_;
     int lastSearchPages_ = 0;
+    KerberosIdentity* identity_ = nullptr;
+    AskedAttributes* asked_ = nullptr;
+    SearchStore* store_ = nullptr;
 };
 
 } // namespace lumeran::platform::linuxos

@@ -1,13 +1,17 @@
 #include "directory/platform/linux/OpenLdapObjects.h"
 
+#include "directory/platform/linux/AskedAttributes.h"
+#include "directory/platform/linux/AttributeValues.h"
 #include "directory/platform/linux/ConnectionPool.h"
 #include "directory/platform/linux/KerberosReason.h"
+#include "directory/platform/linux/SearchStore.h"
 #include "directory/platform/linux/ServerText.h"
 #include "directory/platform/linux/StatusCodes.h"
 #include "text/Fields.h"
 
-#include <QElapsedTimer>
-#include <QHash>
+#include <QList>
+
+#include <vector>
 
 namespace lumeran::platform::linuxos {
 
@@ -15,35 +19,15 @@ namespace {
 
 constexpr quint32 kDefaultLdapPort = 389;
 
-// A value as the object layer types it: text when it is UTF-8, bytes otherwise.
-QVariant ValueOf(const berval& value)
-{
-    const QByteArray bytes(value.bv_val, qsizetype(value.bv_len));
-    QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes)
-        return bytes;
-    return text;
-}
-
-QVariant ValuesOf(LDAP* ld, LDAPMessage* entry, const char* attribute)
+QVariant EntryValues(LDAP* ld, LDAPMessage* entry, const char* attribute)
 {
     const BerValues values(ldap_get_values_len(ld, entry, attribute));
-    const int count = values ? ldap_count_values_len(values.get()) : 0;
-    if (count == 0)
-        return {};
-    if (count == 1)
-        return ValueOf(*values.get()[0]);
-    QVariantList all;
-    for (int i = 0; i < count; ++i)
-        all << ValueOf(*values.get()[i]);
-    return all;
+    QList<QByteArrayView> views;
+    for (int i = 0, count = values ? ldap_count_values_len(values.get()) : 0; i < count; ++i)
+        views << QByteArrayView(values.get()[i]->bv_val, qsizetype(values.get()[i]->bv_len));
+    return ValuesOf(views);
 }
 
-// Keyed by lower-case name; an invalid value marks an attribute asked for by name
-// that the object does not have.
-using AttributeValues = QHash<QString, QVariant>;
-
-const QByteArrayList kAllAttributes{QByteArrayLiteral("*")};
 const QByteArrayList kNoAttributes{QByteArrayLiteral(LDAP_NO_ATTRS)};
 
 // A base read of the object; every attribute the server returns goes into values,
@@ -76,88 +60,11 @@ int ReadEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn, co
             const BerElementHandle ber(rawBer);
             for (; a; a = ldap_next_attribute(ld, entry, ber.get())) {
                 const LdapText name(a);
-                values->insert(QString::fromUtf8(a).toLower(), ValuesOf(ld, entry, a));
+                values->insert(QString::fromUtf8(a).toLower(), EntryValues(ld, entry, a));
             }
         }
         return LDAP_SUCCESS;
     });
-}
-
-// What the last bind of a path read, so that the binds that come in a row for the
-// same object (the search reads four attributes of each object, each through its own
-// bind; a rename pass binds the same container for every object) cost one request
-// instead of one each. Served only to binds of that same path by the same identity,
-// for a moment; a change made through this layer forgets the object's entry. A
-// container that vanished meanwhile still fails the rename with the same code.
-class RecentBind {
-public:
-    bool take(const QByteArray& uri, const QString& dn, const QString& identity, AttributeValues& values) const
-    {
-        if (!age_.isValid() || age_.elapsed() > kFreshForMs || uri != uri_ || dn != dn_ || identity != identity_)
-            return false;
-        values = values_;
-        return true;
-    }
-
-    void keep(const QByteArray& uri, const QString& dn, const QString& identity, const AttributeValues& values)
-    {
-        uri_ = uri;
-        dn_ = dn;
-        identity_ = identity;
-        values_ = values;
-        age_.start();
-    }
-
-    void forget() { age_.invalidate(); }
-
-private:
-    static constexpr qint64 kFreshForMs = 1000;
-    QByteArray uri_;
-    QString dn_;
-    QString identity_;
-    AttributeValues values_;
-    QElapsedTimer age_;
-};
-
-// The attributes readers asked for lately. A bind for reading asks the server for
-// these by name (every ordinary attribute until there are any): readers tend to read
-// the same few attributes of many objects, and a read of a few named attributes costs
-// the server less than one of them all. An attribute outside the list costs one
-// more read, by name, and joins the list.
-class AskedAttributes {
-public:
-    const QByteArrayList& forBind() const { return names_.isEmpty() ? kAllAttributes : names_; }
-
-    bool contains(const QString& lowerName) const { return names_.contains(lowerName.toUtf8()); }
-
-    void add(const QString& lowerName)
-    {
-        if (names_.size() >= kMostNames)
-            names_.removeFirst();
-        names_.append(lowerName.toUtf8());
-    }
-
-private:
-    static constexpr qsizetype kMostNames = 32;
-    QByteArrayList names_;
-};
-
-AskedAttributes& Asked()
-{
-    static AskedAttributes asked;
-    return asked;
-}
-
-RecentBind& RecentObject()
-{
-    static RecentBind recent;
-    return recent;
-}
-
-RecentBind& RecentContainer()
-{
-    static RecentBind recent;
-    return recent;
 }
 
 // Binds through the recent bind when it serves, else with a base read of the path.
@@ -187,8 +94,11 @@ HRESULT BindFailure(int rc)
 
 class LdapObject final : public DirectoryObject {
 public:
-    LdapObject(ConnectionPool& pool, QByteArray uri, QString dn, AttributeValues values)
-        : pool_(pool), uri_(std::move(uri)), dn_(std::move(dn)), values_(std::move(values))
+    // fromStore: the search store holds the object's values; values: what the bind read.
+    LdapObject(OpenLdapObjects::Shared& layer, QByteArray uri, QString dn, QString identity, bool fromStore,
+               AttributeValues values)
+        : layer_(layer), uri_(std::move(uri)), dn_(std::move(dn)), identity_(std::move(identity)),
+          fromStore_(fromStore), values_(std::move(values))
     {
     }
 
@@ -196,13 +106,17 @@ public:
     {
         value.clear();
         const QString key = attribute.toLower();
-        if (!Asked().contains(key))
-            Asked().add(key);
+        layer_.asked.add(key);
+        if (!values_.contains(key) && fromStore_) {
+            QVariant stored;
+            if (layer_.store.take(uri_, identity_, dn_, key, stored))
+                values_.insert(key, stored);
+        }
         if (!values_.contains(key)) {
             // Not read at the bind: one more read names it (also for the attributes a
             // server only returns when asked by name).
             AttributeValues asked;
-            const int rc = ReadEntry(pool_, uri_, dn_, {attribute.toUtf8()}, &asked);
+            const int rc = ReadEntry(layer_.pool, uri_, dn_, {attribute.toUtf8()}, &asked);
             if (rc != LDAP_SUCCESS)
                 return HresultForLdapCode(ToWindowsLdapCode(rc));
             values_.insert(key, asked.value(key));
@@ -229,8 +143,9 @@ public:
         // faster than a move; the old RDN is deleted, as Active Directory requires.
         const bool staysInPlace = GetParentDN(sourceDn, 1) == dn_;
         const QByteArray container = dn_.toUtf8();
-        RecentObject().forget();
-        const int rc = pool_.run(
+        layer_.recentObject.forget();
+        layer_.store.forget(uri_);
+        const int rc = layer_.pool.run(
             uri_,
             [&](LDAP* ld) {
                 return ldap_rename_s(ld, source.constData(), rdn.constData(),
@@ -239,21 +154,24 @@ public:
             ConnectionPool::Retry::Never);
         if (rc != LDAP_SUCCESS)
             return HresultForLdapCode(ToWindowsLdapCode(rc));
-        moved = std::make_unique<LdapObject>(pool_, uri_, newName + u',' + dn_, AttributeValues{});
+        moved = std::make_unique<LdapObject>(layer_, uri_, newName + u',' + dn_, identity_, false, AttributeValues{});
         return kSOk;
     }
 
 private:
-    ConnectionPool& pool_;
+    OpenLdapObjects::Shared& layer_;
     QByteArray uri_;
     QString dn_;
+    QString identity_;
+    bool fromStore_;
     AttributeValues values_;
 };
 
 } // namespace
 
-OpenLdapObjects::OpenLdapObjects(ConnectionPool& pool, KerberosIdentity& identity)
-    : pool_(pool), identity_(identity)
+OpenLdapObjects::OpenLdapObjects(ConnectionPool& pool, KerberosIdentity& identity, AskedAttributes& asked,
+                                 SearchStore& store)
+    : identity_(identity), shared_{pool, asked, store, {}, {}}
 {
 }
 
@@ -276,17 +194,28 @@ HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, st
     if (!serverUri)
         return kEAdsBadPathname;
     const QByteArray& uri = *serverUri;
-    // Reading binds with the attributes readers ask for; a container only has to exist
-    // and be visible.
+    QString identity = identity_.currentPrincipal();
+    // Reading binds with the attributes readers ask for, unless the last search found
+    // the object; a container only has to exist and be visible.
     const bool reading = iid == ObjectInterface::IADs;
+    if (reading && shared_.store.holds(uri, identity, dn)) {
+        object = std::make_unique<LdapObject>(shared_, uri, dn, std::move(identity), true, AttributeValues{});
+        return kSOk;
+    }
     AttributeValues values;
-    const QString identity = identity_.currentPrincipal();
-    const int rc = reading ? BindEntry(pool_, identity, RecentObject(), uri, dn, Asked().forBind(), values)
-                           : BindEntry(pool_, identity, RecentContainer(), uri, dn, kNoAttributes, values);
+    const int rc = reading
+        ? BindEntry(shared_.pool, identity, shared_.recentObject, uri, dn, shared_.asked.forRead(), values)
+        : BindEntry(shared_.pool, identity, shared_.recentContainer, uri, dn, kNoAttributes, values);
     if (rc != LDAP_SUCCESS)
         return BindFailure(rc);
-    object = std::make_unique<LdapObject>(pool_, uri, dn, std::move(values));
+    object = std::make_unique<LdapObject>(shared_, uri, dn, std::move(identity), false, std::move(values));
     return kSOk;
+}
+
+void OpenLdapObjects::expectReads(const QStringList& attributes)
+{
+    for (const QString& attribute : attributes)
+        shared_.asked.add(attribute.toLower());
 }
 
 } // namespace lumeran::platform::linuxos

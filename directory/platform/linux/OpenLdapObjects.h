@@ -1,24 +1,40 @@
-// Directory objects by path over libldap: binding a path is a base read of the
-// object on the pooled connection (for reading, of the attributes readers ask for),
-// Get serves the values of that read, MoveHere is an LDAP modify-DN into this container.
+// Directory objects by path over libldap. Binding a path for reading is served by the
+// search store when the last search fetched the object, else by the recent bind of the
+// same path, else by a base read on the pooled connection (of the attributes readers ask
+// for); Get serves the values of that bind; MoveHere is an LDAP modify-DN into this container.
 #pragma once
 
 #include "directory/platform/ObjectLayer.h"
+#include "directory/platform/linux/RecentBind.h"
 
 namespace lumeran::platform::linuxos {
 
+class AskedAttributes;
 class ConnectionPool;
 class KerberosIdentity;
+class SearchStore;
 
 // Reads and renames go through the platform's kept connections as its current identity.
 class OpenLdapObjects final : public ObjectAccess {
 public:
-    OpenLdapObjects(ConnectionPool& pool, KerberosIdentity& identity);
+    OpenLdapObjects(ConnectionPool& pool, KerberosIdentity& identity, AskedAttributes& asked, SearchStore& store);
     HRESULT getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object) override;
+    void expectReads(const QStringList& attributes) override;
+
+    // What a bound object uses of its layer.
+    struct Shared {
+        ConnectionPool& pool;
+        AskedAttributes& asked;
+        SearchStore& store;
+        // As long as the layer lives: the last bind of an object for reading, and of a
+        // container for a rename.
+        RecentBind recentObject;
+        RecentBind recentContainer;
+    };
 
 private:
-    ConnectionPool& pool_;
     KerberosIdentity& identity_;
+    Shared shared_;
 };
 
 // Splits "LDAP://server/DN"; false when the text is no such path.

@@ -1,0 +1,154 @@
+#include "directory/platform/linux/SearchStore.h"
+
+#include "directory/platform/linux/AttributeValues.h"
+#include "directory/platform/linux/CHandles.h"
+
+#include <QList>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace lumeran::platform::linuxos {
+
+namespace {
+
+constexpr qsizetype kDefaultBound = qsizetype(64) << 20;
+// What a kept entry costs beside its DN and values: the hash node and two array headers.
+constexpr qsizetype kEntryOverhead = 96;
+constexpr qsizetype kMostAttributes = 32;
+
+void AppendCount(QByteArray& to, quint32 count)
+{
+    to.append(reinterpret_cast<const char*>(&count), sizeof count);
+}
+
+quint32 ReadCount(const char*& at)
+{
+    quint32 count = 0;
+    std::memcpy(&count, at, sizeof count);
+    at += sizeof count;
+    return count;
+}
+
+// The values of the attribute at index slot of an entry's encoded values.
+QVariant DecodeSlot(const QByteArray& encoded, qsizetype slot)
+{
+    const char* at = encoded.constData();
+    for (qsizetype skipped = 0; skipped < slot; ++skipped) {
+        for (quint32 n = ReadCount(at); n > 0; --n)
+            at += ReadCount(at);
+    }
+    QList<QByteArrayView> values;
+    for (quint32 n = ReadCount(at); n > 0; --n) {
+        const quint32 length = ReadCount(at);
+        values << QByteArrayView(at, length);
+        at += length;
+    }
+    return ValuesOf(values);
+}
+
+} // namespace
+
+SearchStore::SearchStore()
+{
+    bool ok = false;
+    const qlonglong fromEnvironment = qEnvironmentVariable("LUMERAN_SEARCH_STORE_BYTES").toLongLong(&ok);
+    setBound(ok ? qsizetype(fromEnvironment) : kDefaultBound);
+}
+
+void SearchStore::setBound(qsizetype bytes)
+{
+    bound_ = bytes >= 0 ? bytes : kDefaultBound;
+}
+
+void SearchStore::begin(const QByteArray& uri, const QString& identity, const QByteArrayList& attributes)
+{
+    clear();
+    uri_ = uri;
+    identity_ = identity;
+    attributes_ = attributes.mid(0, kMostAttributes);
+}
+
+void SearchStore::keep(LDAP* ld, LDAPMessage* entry, const QByteArray& dn)
+{
+    if (attributes_.isEmpty() || dn.isNull() || entries_.contains(dn))
+        return;
+    // Every value the server returned, per attribute asked for; a name the server
+    // returns in another form (such as a range of values) is no value of the name.
+    std::vector<BerValues> found(size_t(attributes_.size()));
+    BerElement* rawBer = nullptr;
+    char* a = ldap_first_attribute(ld, entry, &rawBer);
+    const BerElementHandle ber(rawBer);
+    for (; a; a = ldap_next_attribute(ld, entry, ber.get())) {
+        const LdapText name(a);
+        const qsizetype slot = attributes_.indexOf(QByteArray(a).toLower());
+        if (slot >= 0 && !found[size_t(slot)])
+            found[size_t(slot)].reset(ldap_get_values_len(ld, entry, a));
+    }
+
+    Entry kept;
+    for (const auto& values : found) {
+        const int count = values ? ldap_count_values_len(values.get()) : 0;
+        AppendCount(kept.values, quint32(count));
+        for (int i = 0; i < count; ++i) {
+            const berval* value = values.get()[i];
+            AppendCount(kept.values, quint32(value->bv_len));
+            kept.values.append(value->bv_val, qsizetype(value->bv_len));
+        }
+    }
+    const qsizetype cost = dn.size() + kept.values.size() + kEntryOverhead;
+    if (bytes_ + cost > bound_)
+        return;
+    kept.values.squeeze();
+    kept.unread = attributes_.size() == kMostAttributes ? ~quint32(0) : (quint32(1) << attributes_.size()) - 1;
+    entries_.insert(dn, std::move(kept));
+    bytes_ += cost;
+}
+
+const SearchStore::Entry* SearchStore::find(const QByteArray& uri, const QString& identity, const QByteArray& dn) const
+{
+    if (entries_.isEmpty() || uri != uri_ || identity != identity_)
+        return nullptr;
+    const auto found = entries_.constFind(dn);
+    return found == entries_.cend() ? nullptr : &found.value();
+}
+
+bool SearchStore::holds(const QByteArray& uri, const QString& identity, const QString& dn) const
+{
+    return find(uri, identity, dn.toUtf8()) != nullptr;
+}
+
+bool SearchStore::take(const QByteArray& uri, const QString& identity, const QString& dn, const QString& lowerAttribute,
+                       QVariant& value)
+{
+    const QByteArray key = dn.toUtf8();
+    if (!find(uri, identity, key))
+        return false;
+    const qsizetype slot = attributes_.indexOf(lowerAttribute.toUtf8());
+    if (slot < 0)
+        return false;
+    const auto entry = entries_.find(key);
+    value = DecodeSlot(entry->values, slot);
+    entry->unread &= ~(quint32(1) << slot);
+    if (entry->unread == 0) {
+        bytes_ -= key.size() + entry->values.size() + kEntryOverhead;
+        entries_.erase(entry);
+    }
+    return true;
+}
+
+void SearchStore::forget(const QByteArray& uri)
+{
+    if (uri == uri_)
+        clear();
+}
+
+void SearchStore::clear()
+{
+    entries_ = {};
+    bytes_ = 0;
+    attributes_.clear();
+}
+
+} // namespace lumeran::platform::linuxos
