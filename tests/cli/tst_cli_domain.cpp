@@ -66,6 +66,8 @@ private Q_SLOTS:
     void usageErrors();
     void optionForms();
     void searchListsOneRecordLinePerUser();
+    void searchStoreGivesTheSameLines_data();
+    void searchStoreGivesTheSameLines();
     void renamePassAndASecondPass();
     void commaInTheFormula();
     void ordinaryUserIsRefused();
@@ -265,6 +267,46 @@ void TestCliDomain::searchListsOneRecordLinePerUser()
     const CliRun oneLevel = RunCli({u"search"_s, u"--server"_s, domain_.server, u"--base"_s, u"CN=jdoe,"_s + domain_.base,
                                     u"--scope"_s, u"base"_s});
     QCOMPARE(oneLevel.lines, QStringList{u"Mr;John;Doe;jdoe;CN=jdoe,"_s + domain_.base});
+}
+
+void TestCliDomain::searchStoreGivesTheSameLines_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("storeBytes");
+    QTest::addColumn<bool>("ordinaryUser");
+    const QString base = qEnvironmentVariable("LUMERAN_TEST_BASE");
+    const QString domain = qEnvironmentVariable("LUMERAN_TEST_DOMAIN_DN");
+    QTest::newRow("every object held") << base << QString() << false;
+    // Past the bound the objects the search fetched but did not keep are read from the server.
+    QTest::newRow("a few objects held") << base << u"3000"_s << false;
+    QTest::newRow("an ordinary user") << base << QString() << true;
+    // The whole domain: the built-in accounts and the controller, which the ordinary
+    // user sees less of than the Administrator.
+    QTest::newRow("the domain, an ordinary user") << domain << QString() << true;
+    QTest::newRow("the domain, a few objects held") << domain << u"3000"_s << true;
+}
+
+void TestCliDomain::searchStoreGivesTheSameLines()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, storeBytes);
+    QFETCH(bool, ordinaryUser);
+    QMap<QString, QString> variables;
+    if (ordinaryUser)
+        variables.insert(u"KRB5CCNAME"_s, domain_.userCcache);
+    const QStringList arguments{u"search"_s, u"--base"_s, base};
+    variables.insert(u"LUMERAN_SEARCH_STORE_BYTES"_s, u"0"_s);
+    const CliRun withoutStore = RunCli(arguments, {}, variables);
+    QCOMPARE(withoutStore.exitCode, 0);
+    QVERIFY(withoutStore.lines.size() > domain_.users.size());
+    if (storeBytes.isEmpty())
+        variables.remove(u"LUMERAN_SEARCH_STORE_BYTES"_s);
+    else
+        variables.insert(u"LUMERAN_SEARCH_STORE_BYTES"_s, storeBytes);
+    const CliRun withStore = RunCli(arguments, {}, variables);
+    QCOMPARE(withStore.exitCode, 0);
+    QCOMPARE(withStore.lines, withoutStore.lines);
+    QCOMPARE(withStore.errors, withoutStore.errors);
 }
 
 void TestCliDomain::renamePassAndASecondPass()

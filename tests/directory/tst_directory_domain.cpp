@@ -5,7 +5,7 @@
 #include "directory/ObjectAccess.h"
 #include "directory/SearchSession.h"
 #include "directory/platform/Platform.h"
-#include "directory/platform/linux/OpenLdapClient.h"
+#include "directory/platform/linux/LinuxPlatform.h"
 #include "tests/support/TestDomain.h"
 #include "text/DistinguishedName.h"
 
@@ -14,6 +14,41 @@
 using namespace lumeran;
 using namespace lumeran::testing;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A Linux platform of the test's own, in use for its life, its search store bounded
+// at storeBytes.
+struct OwnPlatform {
+    explicit OwnPlatform(qsizetype storeBytes) { linuxPlatform.searchStore.setBound(storeBytes); }
+    qsizetype entriesHeld() const { return linuxPlatform.searchStore.entryCount(); }
+
+    platform::linuxos::LinuxPlatform linuxPlatform;
+    platform::ScopedPlatform<platform::LdapClient> client{linuxPlatform.ldapClient};
+    platform::ScopedPlatform<platform::ObjectAccess> objects{linuxPlatform.objects};
+};
+
+// What a caller gets from reading the attribute: its text, or the conversion failure.
+QString ReadOutcome(const QString& server, const QString& dn, const QString& attribute)
+{
+    try {
+        return u"text: "_s + ReadObjectAttribute(server, dn, attribute);
+    } catch (const VariantConversionError& failure) {
+        return u"failure: "_s + QString::fromUtf8(failure.what());
+    }
+}
+
+QStringList ReadEverything(const QString& server, const QStringList& dns, const QStringList& attributes)
+{
+    QStringList outcomes;
+    for (const QString& dn : dns) {
+        for (const QString& attribute : attributes)
+            outcomes << dn + u' ' + attribute + u' ' + ReadOutcome(server, dn, attribute);
+    }
+    return outcomes;
+}
+
+} // namespace
 
 class TestDirectoryDomain : public QObject {
     Q_OBJECT
@@ -31,6 +66,9 @@ private Q_SLOTS:
     void attributeReads();
     void multiValuedAttributeIsNoText();
     void readsAreNeverServedToAnotherIdentity();
+    void searchStoreGivesTheSameValues_data();
+    void searchStoreGivesTheSameValues();
+    void searchStoreGoesWithTheNextSearchAndARename();
     void renameAsAdministrator();
     void renameRefusedForAnOrdinaryUser();
     void renameToAnExistingNameFails();
@@ -254,6 +292,82 @@ void TestDirectoryDomain::readsAreNeverServedToAnotherIdentity()
         ScopedIdentity operatorIdentity(domain_.userCcache);
         QCOMPARE(ReadObjectAttribute(domain_.server, user.dn, u"sAMAccountName"_s), user.sAMAccountName);
     }
+}
+
+void TestDirectoryDomain::searchStoreGivesTheSameValues_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<qsizetype>("storeBytes");
+    QTest::addColumn<bool>("ordinaryUser");
+    const QString base = qEnvironmentVariable("LUMERAN_TEST_BASE");
+    const QString domain = qEnvironmentVariable("LUMERAN_TEST_DOMAIN_DN");
+    const qsizetype everything = qsizetype(64) << 20;
+    QTest::newRow("every object held") << base << everything << false;
+    QTest::newRow("a few objects held") << base << qsizetype(1000) << false;
+    QTest::newRow("an ordinary user") << base << everything << true;
+    QTest::newRow("the domain") << domain << everything << false;
+    QTest::newRow("the domain, an ordinary user, a few held") << domain << qsizetype(2000) << true;
+}
+
+void TestDirectoryDomain::searchStoreGivesTheSameValues()
+{
+    QFETCH(QString, base);
+    QFETCH(qsizetype, storeBytes);
+    QFETCH(bool, ordinaryUser);
+    ScopedIdentity identity(ordinaryUser ? domain_.userCcache : domain_.adminCcache);
+    // Several values (objectClass, an administrator's memberOf), none (description), a number.
+    const QStringList attributes{u"sAMAccountName"_s, u"sn"_s,          u"givenName"_s,          u"title"_s,
+                                 u"objectClass"_s,    u"description"_s, u"userAccountControl"_s, u"memberOf"_s};
+    // Objects the search did not find: one outside the base, one that does not exist.
+    const QStringList notFound{u"CN=operator,CN=Users,"_s + domain_.domainDn, u"CN=nobody,"_s + domain_.base};
+
+    QStringList dns;
+    QStringList expected;
+    {
+        const OwnPlatform withoutStore(0);
+        ExpectAttributeReads(attributes);
+        QCOMPARE(LDAPSearchDNs(domain_.server, 389, base, ScopeSubtree, u"(ObjectClass=user)"_s, dns), 0);
+        QCOMPARE(withoutStore.entriesHeld(), 0);
+        expected = ReadEverything(domain_.server, dns + notFound, attributes);
+    }
+    const OwnPlatform withStore(storeBytes);
+    ExpectAttributeReads(attributes);
+    QStringList storedDns;
+    QCOMPARE(LDAPSearchDNs(domain_.server, 389, base, ScopeSubtree, u"(ObjectClass=user)"_s, storedDns), 0);
+    QCOMPARE(storedDns, dns);
+    const qsizetype held = withStore.entriesHeld();
+    QVERIFY(held > 0);
+    QCOMPARE(held == dns.size(), storeBytes > 100000);
+    QCOMPARE(ReadEverything(domain_.server, storedDns + notFound, attributes), expected);
+    // Every entry read through is gone.
+    QCOMPARE(withStore.entriesHeld(), 0);
+}
+
+void TestDirectoryDomain::searchStoreGoesWithTheNextSearchAndARename()
+{
+    const QString oldDn = u"CN=jdoe,"_s + domain_.base;
+    const QString newDn = u"CN=jdoe2,"_s + domain_.base;
+    const OwnPlatform platform(qsizetype(1) << 20);
+    QStringList dns;
+    ExpectAttributeReads({u"sn"_s});
+    LDAPSearchDNs(domain_.server, 389, oldDn, ScopeBase, u"(ObjectClass=user)"_s, dns);
+    QCOMPARE(platform.entriesHeld(), 1);
+    {
+        // What the Administrator's search fetched is never served to another identity.
+        ScopedIdentity nobody(u"FILE:"_s + qEnvironmentVariable("LUMERAN_TEST_DIR") + u"/ccache-nobody"_s);
+        QCOMPARE(ReadOutcome(domain_.server, oldDn, u"sn"_s), u"text: "_s);
+    }
+    QCOMPARE(platform.entriesHeld(), 1);
+    LDAPSearchDNs(domain_.server, 389, domain_.base, ScopeSubtree, u"(sAMAccountName=nobody)"_s, dns);
+    QCOMPARE(platform.entriesHeld(), 0);
+
+    LDAPSearchDNs(domain_.server, 389, oldDn, ScopeBase, u"(ObjectClass=user)"_s, dns);
+    QCOMPARE(platform.entriesHeld(), 1);
+    QCOMPARE(RenameDirectoryObject(domain_.server, oldDn, u"CN=jdoe2"_s), 0);
+    // Read after the rename, the old name names nothing, as the server says.
+    QCOMPARE(ReadOutcome(domain_.server, oldDn, u"sn"_s), u"text: "_s);
+    QCOMPARE(ReadOutcome(domain_.server, newDn, u"sn"_s), u"text: Doe"_s);
+    QCOMPARE(RenameDirectoryObject(domain_.server, newDn, u"CN=jdoe"_s), 0);
 }
 
 void TestDirectoryDomain::renameAsAdministrator()
