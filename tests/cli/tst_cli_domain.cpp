@@ -462,10 +462,13 @@ void TestCliDomain::controllerLostDuringTheSearch_data()
 {
     QTest::addColumn<int>("pageSize");
     QTest::addColumn<int>("stopAfterMs");
+    QTest::addColumn<QString>("storeBytes");
     // Entry by entry, the DN search takes about a second on 2,500 users; in pages of
-    // 1,000 it is over at once and the attribute reads take the next two seconds.
-    QTest::newRow("during the DN search") << 1 << 400;
-    QTest::newRow("during the attribute reads") << 1000 << 1200;
+    // 1,000 it is over at once and the attribute reads take the next two seconds. The
+    // reads go to the server when the search store holds nothing (as for the objects
+    // past its bound): served from it, they would not notice the controller is gone.
+    QTest::newRow("during the DN search") << 1 << 400 << QString();
+    QTest::newRow("during the attribute reads") << 1000 << 1200 << u"0"_s;
 }
 
 // Objects whose values were never read get no line, the lines that come out are whole,
@@ -474,6 +477,7 @@ void TestCliDomain::controllerLostDuringTheSearch()
 {
     QFETCH(int, pageSize);
     QFETCH(int, stopAfterMs);
+    QFETCH(QString, storeBytes);
     if (domain_.bulkUsers < 1000)
         QSKIP("needs a domain with many users (--users 2500)");
     const CliRun complete = search();
@@ -482,6 +486,8 @@ void TestCliDomain::controllerLostDuringTheSearch()
     QProcess cli;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"LUMERAN_LDAP_PAGE_SIZE"_s, QString::number(pageSize));
+    if (!storeBytes.isEmpty())
+        environment.insert(u"LUMERAN_SEARCH_STORE_BYTES"_s, storeBytes);
     environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
     cli.setProcessEnvironment(environment);
     cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"search"_s});
