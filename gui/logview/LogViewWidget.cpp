@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QScreen>
+#include <QScrollBar>
 #include <QUrl>
 
 namespace lumeran {
@@ -108,6 +110,12 @@ LogViewWidget::LogViewWidget(QWidget* parent)
             emptyDocumentIsOneLine_ = false;
     });
     connect(this, &QPlainTextEdit::blockCountChanged, this, &LogViewWidget::updateGutterWidth);
+    scrollBarsFrameEnd_.setSingleShot(true);
+    scrollBarsFrameEnd_.setTimerType(Qt::PreciseTimer);
+    connect(&scrollBarsFrameEnd_, &QTimer::timeout, this, [this] {
+        setScrollBarUpdates(true);
+        sinceScrollBarsDrawn_.start();
+    });
     connect(this, &QPlainTextEdit::updateRequest, this, &LogViewWidget::updateGutterArea);
     updateGutterWidth();
 }
@@ -147,6 +155,7 @@ void LogViewWidget::clear()
 
 void LogViewWidget::append(const QString& text)
 {
+    holdScrollBarsToFrame();
     const QStringList lines = SplitForAppend(text);
     const bool noLineYet = count() == 0;
     // Below the visible part of the log a new line changes nothing on screen, yet the
@@ -173,6 +182,27 @@ void LogViewWidget::append(const QString& text)
     emptyDocumentIsOneLine_ = true;
     if (offScreen)
         Q_EMIT layout->documentSizeChanged(layout->documentSize()); // the scroll bars still follow
+}
+
+void LogViewWidget::holdScrollBarsToFrame()
+{
+    if (scrollBarsFrameEnd_.isActive())
+        return;
+    const qreal rate = screen() ? screen()->refreshRate() : 60.0;
+    const int frame = qMax(1, int(1000.0 / (rate > 0 ? rate : 60.0)));
+    const qint64 wait = sinceScrollBarsDrawn_.isValid() ? frame - sinceScrollBarsDrawn_.elapsed() : 0;
+    if (wait <= 0) {
+        sinceScrollBarsDrawn_.start();
+        return;
+    }
+    setScrollBarUpdates(false);
+    scrollBarsFrameEnd_.start(int(wait));
+}
+
+void LogViewWidget::setScrollBarUpdates(bool enabled)
+{
+    verticalScrollBar()->setUpdatesEnabled(enabled);
+    horizontalScrollBar()->setUpdatesEnabled(enabled);
 }
 
 bool LogViewWidget::lastLineIsBelowViewport() const

@@ -5,9 +5,11 @@
 
 #include "commands/CommandPorts.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -87,6 +89,10 @@ protected:
 
 private:
     bool lastLineIsBelowViewport() const;
+    // The scroll bars follow every appended line, yet the screen shows one state of them
+    // per frame: within a frame of their last drawing they are drawn once at its end.
+    void holdScrollBarsToFrame();
+    void setScrollBarUpdates(bool enabled);
     void applyLook();
     void updateGutterWidth();
     void updateGutterArea(const QRect& rect, int dy);
@@ -105,6 +111,8 @@ private:
     bool appending_ = false;
     LogViewGutter* gutter_ = nullptr;
     UndoDepthLimit* undoLimit_ = nullptr;
+    QElapsedTimer sinceScrollBarsDrawn_;
+    QTimer scrollBarsFrameEnd_;
     // Where append writes: kept at the end of the text.
     QTextCursor endCursor_;
     std::unique_ptr<LogHighlighter> highlighter_;

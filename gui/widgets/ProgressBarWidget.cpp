@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 
 namespace lumeran {
 
@@ -18,18 +19,42 @@ ProgressBarWidget::ProgressBarWidget(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    frameEnd_.setSingleShot(true);
+    frameEnd_.setTimerType(Qt::PreciseTimer);
+    connect(&frameEnd_, &QTimer::timeout, this, [this] { repaint(); });
+}
+
+int ProgressBarWidget::frameInterval() const
+{
+    const qreal rate = screen() ? screen()->refreshRate() : 60.0;
+    return qMax(1, int(1000.0 / (rate > 0 ? rate : 60.0)));
+}
+
+void ProgressBarWidget::drawAtFrame(bool atOnce)
+{
+    const qint64 wait = sinceLastDrawing_.isValid() ? frameInterval() - sinceLastDrawing_.elapsed() : 0;
+    if (wait > 0) {
+        if (!frameEnd_.isActive())
+            frameEnd_.start(int(wait));
+        return;
+    }
+    frameEnd_.stop();
+    if (atOnce)
+        repaint();
+    else
+        update();
 }
 
 void ProgressBarWidget::setMaximum(int maximum)
 {
     maximum_ = maximum;
-    update();
+    drawAtFrame(false);
 }
 
 void ProgressBarWidget::setPosition(int position)
 {
     position_ = ClampProgressPosition(position, maximum_);
-    update();
+    drawAtFrame(false);
 }
 
 int ProgressBarWidget::position() const
@@ -39,7 +64,7 @@ int ProgressBarWidget::position() const
 
 void ProgressBarWidget::repaintNow()
 {
-    repaint();
+    drawAtFrame(true);
 }
 
 ProgressLook ProgressBarWidget::look() const
@@ -49,6 +74,7 @@ ProgressLook ProgressBarWidget::look() const
 
 void ProgressBarWidget::paintEvent(QPaintEvent*)
 {
+    sinceLastDrawing_.start();
     const ProgressLook look = this->look();
     QPainter p(this);
 

@@ -1,10 +1,14 @@
 // The window's progress bar: coloured blocks in a rounded grey border and the
-// percentage written over them. Takes no focus; the commands drive it.
+// percentage written over them. Takes no focus; the commands drive it. What is asked
+// to be drawn faster than the screen refreshes is drawn once at the end of the frame,
+// with the position of that moment: a search steps it far more often than that.
 #pragma once
 
 #include "commands/CommandPorts.h"
 #include "gui/widgets/ProgressLook.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 namespace lumeran {
@@ -26,8 +30,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Milliseconds between two refreshes of the screen the bar is on.
+    int frameInterval() const;
+    // Draws at once when a frame has passed since the last drawing (at once also
+    // means: repaint rather than update), else once when the frame ends.
+    void drawAtFrame(bool atOnce);
+
     int maximum_ = 100;
     int position_ = 0;
+    QElapsedTimer sinceLastDrawing_;
+    QTimer frameEnd_;
 };
 
 } // namespace lumeran

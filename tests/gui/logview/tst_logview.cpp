@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMimeData>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void init();
     void freshViewShowsOneNumberedLine();
     void linesAppendedBelowTheViewStayReachable();
+    void scrollBarsDrawnOncePerFrame();
     void appendRuleAndCount_data();
     void appendRuleAndCount();
     void gutterNumbersEveryLine_data();
@@ -221,6 +223,42 @@ void TestLogView::linesAppendedBelowTheViewStayReachable()
     // The last line is drawn, coloured: its first ";" is purple on yellow.
     const QTextBlock last = view->document()->lastBlock();
     QVERIFY(!last.layout()->formats().isEmpty());
+}
+
+// A search appends its lines far faster than the screen refreshes, pumping events
+// before each: the scroll bar follows every line, yet is drawn about once a frame.
+void TestLogView::scrollBarsDrawnOncePerFrame()
+{
+    const auto view = shownView();
+    view->clear();
+    QScrollBar* bar = view->verticalScrollBar();
+    struct PaintCounter : QObject {
+        QScrollBar* bar = nullptr;
+        int paints = 0;
+        int drawnMaximum = -1;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++paints;
+                drawnMaximum = bar->maximum();
+            }
+            return false;
+        }
+    } counter;
+    counter.bar = bar;
+    bar->installEventFilter(&counter);
+    QElapsedTimer appending;
+    appending.start();
+    for (int i = 1; i <= 2000; ++i) {
+        view->append(QStringLiteral("Mr;John;Doe;u%1;CN=u%1,DC=x").arg(i));
+        QCoreApplication::processEvents();
+    }
+    const qint64 frames = appending.elapsed() / 16 + 1;
+    QCOMPARE(view->count(), 2000);
+    QVERIFY2(counter.paints <= 2 * frames + 2, qPrintable(QString::number(counter.paints)));
+    // Once the frame ends the bar is drawn as it stands after the last line.
+    QTRY_COMPARE(counter.drawnMaximum, bar->maximum());
+    QVERIFY(bar->maximum() > 1900);
 }
 
 void TestLogView::freshViewShowsOneNumberedLine()

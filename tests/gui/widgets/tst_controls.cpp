@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyleOptionSpinBox>
@@ -345,28 +346,48 @@ void TestControls::progressDrawing()
     QVERIFY(textDrawn);
 }
 
+// repaintNow draws at once, unless the bar was drawn within the current frame: a
+// search steps it far faster than the screen refreshes, so the steps of one frame are
+// drawn once, at its end, with the position of that moment.
 void TestControls::progressRepaintNow()
 {
     ProgressBarWidget bar;
     bar.resize(200, 16);
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
-    int paints = 0;
     struct PaintCounter : QObject {
-        int* count;
+        ProgressBarWidget* bar = nullptr;
+        int paints = 0;
+        int drawnPosition = -1;
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::Paint)
-                ++*count;
+            if (event->type() == QEvent::Paint) {
+                ++paints;
+                drawnPosition = bar->position();
+            }
             return false;
         }
     } counter;
-    counter.count = &paints;
+    counter.bar = &bar;
     bar.installEventFilter(&counter);
+    QTest::qWait(100); // a frame after the first drawing
+    counter.paints = 0;
     bar.setPosition(50);
-    QCOMPARE(paints, 0); // a change alone waits for the event loop
+    QCOMPARE(counter.paints, 0); // a change alone waits for the event loop
     bar.repaintNow();
-    QCOMPARE(paints, 1);
+    QCOMPARE(counter.paints, 1);
+    QCOMPARE(counter.drawnPosition, 50);
+
+    bar.setMaximum(5000);
+    QElapsedTimer stepping;
+    stepping.start();
+    for (int i = 51; i <= 5000; ++i) {
+        bar.setPosition(i);
+        bar.repaintNow();
+    }
+    const qint64 frames = stepping.elapsed() / 16 + 1;
+    QVERIFY2(counter.paints <= 1 + frames, qPrintable(QString::number(counter.paints)));
+    QTRY_COMPARE(counter.drawnPosition, 5000); // the frame's end shows the last step
 }
 
 Q_DECLARE_METATYPE(lumeran::GlowState)
