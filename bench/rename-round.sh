@@ -7,6 +7,8 @@ tool=$1
 count=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# lumeran-cli's journal goes into the work directory, on the same file system as a user's.
+export XDG_STATE_HOME="$work/state"
 for ((i = 1; i <= count; i++)); do
     printf -v n '%05d' "$i"
     echo "Title $n;Given$n;Family$n;u$n;CN=user$n,$LUMERAN_TEST_BASE" >>"$work/records"

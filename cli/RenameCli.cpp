@@ -4,13 +4,16 @@
 #include "cli/Output.h"
 #include "cli/RecordFile.h"
 #include "cli/OptionParser.h"
+#include "cli/PassReport.h"
+#include "cli/StopSignals.h"
 #include "cli/TerminalProgress.h"
-#include "commands/RenameCommand.h"
+#include "commands/ClashPredictor.h"
+#include "commands/JournaledPass.h"
 #include "directory/Environment.h"
 
 #include <QCoreApplication>
 
-#include <algorithm>
+#include <optional>
 
 namespace lumeran::cli {
 
@@ -18,7 +21,7 @@ QString RenameUsage()
 {
     return QCoreApplication::translate(
         "lumeran-cli",
-        "usage: lumeran-cli rename --formula F [--server S] [--dry-run] [FILE]\n"
+        "usage: lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [FILE]\n"
         "\n"
         "Reads record lines from FILE (standard input when FILE is - or absent), renames each\n"
         "object whose CN changes under the formula, and writes the separator and one result line\n"
@@ -27,9 +30,16 @@ QString RenameUsage()
         "               placeholders: %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%\n"
         "               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%\n"
         "  --server S   directory server (default: the logon server or the domain's controller)\n"
-        "  --dry-run    change nothing: write the [-----] and [MOVING] lines a real pass would write\n"
-        "Exit status: 0 when every attempted rename succeeded, 1 when one failed (or FILE could\n"
-        "not be read, or an error ended the pass), 2 for bad usage.\n");
+        "  --dry-run    change nothing: write the [-----] and [MOVING] lines a real pass would write;\n"
+        "               with a reachable server, also the [ERROR] line of each rename onto a name\n"
+        "               already taken (a CN is unique in its container) or of an object not there\n"
+        "  --journal J  write the pass's journal to J instead of the journal directory\n"
+        "Each [MOVING] line is on disk in the journal before its rename is sent; when the journal\n"
+        "cannot be written, no rename is sent. A dry run keeps no journal. SIGINT or SIGTERM stops\n"
+        "the pass after the rename in flight. A summary goes to standard error.\n"
+        "Exit status: 0 when every attempted rename succeeded, 1 when one failed or a dry run\n"
+        "predicts a failure (or FILE could not be read, or the journal not written, or an error\n"
+        "ended the pass), 2 for bad usage, 130 or 143 when stopped by SIGINT or SIGTERM.\n");
 }
 
 int RunRenameCli(const QStringList& arguments)
@@ -37,7 +47,8 @@ int RunRenameCli(const QStringList& arguments)
     const QCommandLineOption formula(QStringLiteral("formula"), QString(), QStringLiteral("F"));
     const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("S"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
-    OptionParser parser({formula, server, dryRun});
+    const QCommandLineOption journal(QStringLiteral("journal"), QString(), QStringLiteral("J"));
+    OptionParser parser({formula, server, dryRun, journal});
     if (const std::optional<int> finished = parser.parseOrFinish(arguments, RenameUsage()))
         return *finished;
     if (!parser.isSet(formula))
@@ -61,11 +72,20 @@ int RunRenameCli(const QStringList& arguments)
     TerminalProgress progress;
     RenameOptions options;
     options.dryRun = parser.isSet(dryRun);
-    RunRenameCommand(serverName, [&] { return formulaText; }, log, progress, options);
-
-    const bool anyFailed = std::any_of(log.lines().cbegin() + lines->size(), log.lines().cend(),
-                                       [](const QString& line) { return line.startsWith(QStringLiteral("[ERROR]")); });
-    return anyFailed ? kExitFailure : kExitSuccess;
+    std::optional<ClashPredictor> clashes;
+    if (options.dryRun)
+        options.clashes = &clashes.emplace(serverName);
+    const StopSignals stop;
+    options.stopRequested = [&] { return stop.received() != 0; };
+    const auto readFormula = [&] { return formulaText; };
+    const PassSummary summary
+        = options.dryRun ? RunRenameCommand(serverName, readFormula, log, progress, options)
+                         : RunJournaledRename(parser.value(journal), serverName, readFormula, log, progress, options);
+    if (clashes && clashes->unreachable())
+        Print(stderr, QCoreApplication::translate(
+                          "lumeran-cli", "lumeran-cli: the server cannot be reached (%1): the dry run predicts no clash\n")
+                          .arg(GetSystemMessage(quint32(*clashes->unreachable()))));
+    return ReportPass(summary, options.dryRun, stop.received());
 }
 
 } // namespace lumeran::cli

@@ -1,8 +1,9 @@
-// lumeran-cli: the search and rename commands without a window, for scripts and terminals.
+// lumeran-cli: the search, rename and undo commands without a window, for scripts and terminals.
 #include "cli/OptionParser.h"
 #include "cli/Output.h"
 #include "cli/RenameCli.h"
 #include "cli/SearchCli.h"
+#include "cli/UndoCli.h"
 #include "commands/InterfaceLanguage.h"
 
 #include <QCoreApplication>
@@ -21,13 +22,18 @@ QString GeneralUsage()
         "lumeran-cli",
         "usage: lumeran-cli search [options]\n"
         "       lumeran-cli rename --formula F [options] [FILE]\n"
+        "       lumeran-cli undo [options] JOURNAL\n"
         "       lumeran-cli --help | --version\n"
         "\n"
         "  search  lists one record line per object found: title;first name;last name;user ID;DN\n"
         "  rename  renames the objects of the record lines read from FILE (or standard input)\n"
         "          whose CN changes under the formula, and writes one result line per object\n"
+        "  undo    gives the objects a pass renamed their old CN back, from its journal\n"
         "\n"
-        "'lumeran-cli search --help' and 'lumeran-cli rename --help' tell more.\n");
+        "Every real rename pass (and undo) keeps a journal under $XDG_STATE_HOME/lumeran/journal\n"
+        "(else ~/.local/state/lumeran/journal), one file per pass named by its start time (UTC).\n"
+        "'lumeran-cli search --help', 'lumeran-cli rename --help' and 'lumeran-cli undo --help'\n"
+        "tell more.\n");
 }
 
 // The arguments after the program's name; returns the exit status.
@@ -39,7 +45,7 @@ int Run(const QStringList& arguments)
     parser.stopAtFirstArgument();
     const QString problem = parser.parse(arguments);
     if (parser.helpWanted()) {
-        Print(stdout, GeneralUsage() + u'\n' + SearchUsage() + u'\n' + RenameUsage());
+        Print(stdout, GeneralUsage() + u'\n' + SearchUsage() + u'\n' + RenameUsage() + u'\n' + UndoUsage());
         return kExitSuccess;
     }
     if (parser.isSet(version)) {
@@ -54,13 +60,15 @@ int Run(const QStringList& arguments)
         return UsageError(QCoreApplication::translate("lumeran-cli", "a command is needed"), GeneralUsage());
     const QString command = rest.takeFirst();
     if (command == QStringLiteral("help")) {
-        Print(stdout, GeneralUsage() + u'\n' + SearchUsage() + u'\n' + RenameUsage());
+        Print(stdout, GeneralUsage() + u'\n' + SearchUsage() + u'\n' + RenameUsage() + u'\n' + UndoUsage());
         return kExitSuccess;
     }
     if (command == QStringLiteral("search"))
         return RunSearchCli(rest);
     if (command == QStringLiteral("rename"))
         return RunRenameCli(rest);
+    if (command == QStringLiteral("undo"))
+        return RunUndoCli(rest);
     return UsageError(QCoreApplication::translate("lumeran-cli", "unknown command %1").arg(command), GeneralUsage());
 }
 

@@ -1,35 +1,67 @@
 #include "commands/RenameCommand.h"
 
+#include "commands/ClashPredictor.h"
 #include "commands/ProgressSteps.h"
+#include "commands/ResultLines.h"
 #include "directory/ObjectAccess.h"
 #include "text/DistinguishedName.h"
 #include "text/Fields.h"
 #include "text/RecordLine.h"
 
+#include <optional>
+
 namespace lumeran {
 
-void RunRenameCommand(const QString& server, const std::function<QString()>& readFormula, LogLines& log,
-                      ProgressIndicator& progress, const RenameOptions& options)
+namespace {
+
+// A line the rename pass works on: at least two fields and a DN that starts with "CN=".
+std::optional<QString> RecordLineDn(const QString& line)
 {
+    if (CountRecordFields(line) < 2)
+        return std::nullopt;
+    QString dn = GetRecordField(line, FieldDN);
+    if (!dn.startsWith(QStringLiteral("CN="), Qt::CaseSensitive))
+        return std::nullopt;
+    return dn;
+}
+
+int RecordLinesFrom(const LogLines& log, int first, int end)
+{
+    int count = 0;
+    for (int i = first; i < end; ++i)
+        count += RecordLineDn(log.line(i)) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+PassSummary RunRenameCommand(const QString& server, const std::function<QString()>& readFormula, LogLines& log,
+                             ProgressIndicator& progress, const RenameOptions& options)
+{
+    PassSummary summary;
     const int n = log.count();
     if (n <= 0)
-        return;
+        return summary;
     progress.setMaximum(n);
     ResetProgress(progress);
-    log.append(QString(112, u'#'));
+    log.append(SeparatorLine());
 
     for (int i = 0; i < n; ++i) {
+        if (options.stopRequested && options.stopRequested()) {
+            summary.stopped = true;
+            summary.notAttempted = RecordLinesFrom(log, i, n);
+            break;
+        }
         AdvanceProgress(progress);
         const QString line = log.line(i);
-        if (CountRecordFields(line) < 2)
+        const std::optional<QString> recordDn = RecordLineDn(line);
+        const QString newName = recordDn ? ExpandCNFormula(readFormula(), line) : QString();
+        if (newName.isEmpty()) {
+            ++summary.skipped;
             continue;
-        const QString oldDn = GetRecordField(line, FieldDN);
-        if (!oldDn.startsWith(QStringLiteral("CN="), Qt::CaseSensitive))
-            continue;
+        }
+        const QString& oldDn = *recordDn;
         const QString parent = GetParentDN(oldDn, 1);
-        const QString newName = ExpandCNFormula(readFormula(), line);
-        if (newName.isEmpty())
-            continue;
 
         // The new name is escaped as a DN value, so a comma or another special
         // character stays inside the name instead of cutting or corrupting the DN.
@@ -37,23 +69,26 @@ void RunRenameCommand(const QString& server, const std::function<QString()>& rea
         const QString newDn = newRelativeName + u',' + parent;
         // Decided on values: servers write the same name with different escapes.
         if (EqualIgnoringAsciiCase(FirstRdnValue(oldDn), newName)) {
-            log.append(QStringLiteral("[-----] ") + oldDn);
+            log.append(UnchangedLine(oldDn));
+            ++summary.unchanged;
             continue;
         }
-        log.append(QStringLiteral("[MOVING] \"%1\" -> \"%2\"").arg(oldDn, newDn));
-        if (options.dryRun)
+        log.append(MovingLine(oldDn, newDn));
+        if (options.dryRun) {
+            const std::optional<HRESULT> predicted = options.clashes ? options.clashes->predict(oldDn, newDn)
+                                                                     : std::nullopt;
+            if (predicted)
+                log.append(ErrorLine(newDn, *predicted));
+            ++(predicted ? summary.failed : summary.renamed);
             continue;
+        }
 
         const HRESULT status = RenameDirectoryObject(server, oldDn, newRelativeName);
-        if (status == 0) {
-            log.append(QStringLiteral("[OK]     \"%1\"").arg(newDn));
-        } else {
-            log.append(QStringLiteral("[ERROR]  \"%1\" / %2 (Code : 0x%3)")
-                           .arg(newDn, GetSystemMessage(quint32(status)),
-                                QString::number(quint32(status), 16).toUpper().rightJustified(8, u'0')));
-        }
+        log.append(status == 0 ? OkLine(newDn) : ErrorLine(newDn, status));
+        ++(status == 0 ? summary.renamed : summary.failed);
     }
     ResetProgress(progress);
+    return summary;
 }
 
 } // namespace lumeran

@@ -10,15 +10,33 @@
 
 namespace lumeran {
 
+class ClashPredictor;
+
 struct RenameOptions {
-    // Writes the lines a real pass writes before each directory call, and makes none.
+    // Writes the lines a real pass writes before each directory call, and renames nothing.
     bool dryRun = false;
+    // With a dry run: also writes the [ERROR] line a real pass would get for a rename
+    // onto a name already taken (or of an object that is not there).
+    ClashPredictor* clashes = nullptr;
+    // Asked before each line: true ends the pass there; no further rename is sent.
+    std::function<bool()> stopRequested;
+};
+
+// What a pass did, for its summary. In a dry run renamed counts the renames it
+// would send that no error is predicted for.
+struct PassSummary {
+    int renamed = 0;
+    int unchanged = 0;
+    int failed = 0;
+    int skipped = 0;      // lines that gave no result line
+    int notAttempted = 0; // record lines left when the pass was stopped
+    bool stopped = false;
 };
 
 // Renames every record line's object whose CN changes under the formula, which is
 // read anew for each line that reaches it; appends one result line per object.
 // Lines appended during the pass are never processed by it.
-void RunRenameCommand(const QString& server, const std::function<QString()>& readFormula, LogLines& log,
-                      ProgressIndicator& progress, const RenameOptions& options = {});
+PassSummary RunRenameCommand(const QString& server, const std::function<QString()>& readFormula, LogLines& log,
+                             ProgressIndicator& progress, const RenameOptions& options = {});
 
 } // namespace lumeran

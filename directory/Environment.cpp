@@ -80,6 +80,11 @@ quint32 GetPrimaryDomain(const QString& server, QString& netbiosName, QString& d
     return 0;
 }
 
+QString LoggedOnPrincipal()
+{
+    return kernelServices().userPrincipalName();
+}
+
 QString GetLocaleString(quint32 type)
 {
     KernelServices& kernel = kernelServices();

@@ -12,5 +12,7 @@ QString GetDCName(const QString& domain);
 // A Windows system error code; the three outputs are cleared first.
 quint32 GetPrimaryDomain(const QString& server, QString& netbiosName, QString& dnsName, QString& domainDN);
 QString GetLocaleString(quint32 type);
+// The logged-on user's principal name ("user@REALM"); empty when there is none.
+QString LoggedOnPrincipal();
 
 } // namespace lumeran

@@ -131,6 +131,12 @@ HRESULT RenameDirectoryObject(const QString& server, const QString& dn, const QS
     return kSOk;
 }
 
+HRESULT ProbeDirectoryObject(const QString& server, const QString& dn)
+{
+    std::unique_ptr<DirectoryObject> object;
+    return objectAccess().getObject(ZeroTerminated(AdsPath(server, dn)), ObjectInterface::IADs, object);
+}
+
 QString GetSystemMessage(quint32 code)
 {
     std::array<char16_t, kMessageBufferSize> buffer{};

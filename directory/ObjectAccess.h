@@ -43,6 +43,10 @@ void ExpectAttributeReads(const QStringList& attributes);
 // failed step; a text holding a NUL gives the bad-path HRESULT before any platform call.
 HRESULT RenameDirectoryObject(const QString& server, const QString& dn, const QString& newRelativeName);
 
+// Whether the object exists: 0 when it can be bound (it exists and this user sees
+// it), else the HRESULT of the bind; reads nothing the caller sees, changes nothing.
+HRESULT ProbeDirectoryObject(const QString& server, const QString& dn);
+
 // The first line of the message text for a status code; empty when there is none.
 QString GetSystemMessage(quint32 code);
 

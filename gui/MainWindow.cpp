@@ -9,7 +9,7 @@
 #include "gui/widgets/ScopeComboBox.h"
 #include "commands/Defaults.h"
 #include "commands/SearchCommand.h"
-#include "commands/RenameCommand.h"
+#include "commands/JournaledPass.h"
 #include "commands/StartValues.h"
 #include "directory/Environment.h"
 
@@ -244,7 +244,7 @@ void TFichePrincipale::BtnRechercherClick()
 void TFichePrincipale::btnRenommerClick()
 {
     runShowingErrors([this] {
-        RunRenameCommand(EServeur->text(), [this] { return CBCN->currentText(); }, *Memo, *ProgressBar);
+        RunJournaledRename({}, EServeur->text(), [this] { return CBCN->currentText(); }, *Memo, *ProgressBar);
     });
 }
 

@@ -49,6 +49,21 @@
     </message>
 </context>
 <context>
+    <name>RenameJournal</name>
+    <message>
+        <source>cannot create the journal %1: %2</source>
+        <translation>impossible de créer le journal %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot create the journal directory %1: %2</source>
+        <translation>impossible de créer le répertoire des journaux %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot write the journal %1: %2</source>
+        <translation>impossible d&apos;écrire le journal %1 : %2</translation>
+    </message>
+</context>
+<context>
     <name>SearchCommand</name>
     <message>
         <source>LDAP search ...</source>
@@ -111,28 +126,6 @@
 <context>
     <name>lumeran-cli</name>
     <message>
-        <source>usage: lumeran-cli search [options]
-       lumeran-cli rename --formula F [options] [FILE]
-       lumeran-cli --help | --version
-
-  search  lists one record line per object found: title;first name;last name;user ID;DN
-  rename  renames the objects of the record lines read from FILE (or standard input)
-          whose CN changes under the formula, and writes one result line per object
-
-&apos;lumeran-cli search --help&apos; and &apos;lumeran-cli rename --help&apos; tell more.
-</source>
-        <translation>usage : lumeran-cli search [options]
-        lumeran-cli rename --formula F [options] [FICHIER]
-        lumeran-cli --help | --version
-
-  search  liste une ligne par objet trouvé : titre;prénom;nom;identifiant;DN
-  rename  renomme les objets des lignes lues dans FICHIER (ou l&apos;entrée standard)
-          dont le CN change avec la formule, et écrit une ligne de résultat par objet
-
-&apos;lumeran-cli search --help&apos; et &apos;lumeran-cli rename --help&apos; en disent plus.
-</translation>
-    </message>
-    <message>
         <source>a command is needed</source>
         <translation>une commande est nécessaire</translation>
     </message>
@@ -147,34 +140,6 @@
     <message>
         <source>%1 needs a value</source>
         <translation>%1 attend une valeur</translation>
-    </message>
-    <message>
-        <source>usage: lumeran-cli rename --formula F [--server S] [--dry-run] [FILE]
-
-Reads record lines from FILE (standard input when FILE is - or absent), renames each
-object whose CN changes under the formula, and writes the separator and one result line
-per object: [-----] unchanged, [MOVING] attempt, then [OK] or [ERROR] with code and message.
-  --formula F  the new CN, e.g. &quot;%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)&quot;
-               placeholders: %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
-               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
-  --server S   directory server (default: the logon server or the domain&apos;s controller)
-  --dry-run    change nothing: write the [-----] and [MOVING] lines a real pass would write
-Exit status: 0 when every attempted rename succeeded, 1 when one failed (or FILE could
-not be read, or an error ended the pass), 2 for bad usage.
-</source>
-        <translation>usage : lumeran-cli rename --formula F [--server S] [--dry-run] [FICHIER]
-
-Lit les lignes dans FICHIER (l&apos;entrée standard si FICHIER est - ou absent), renomme chaque
-objet dont le CN change avec la formule, et écrit le séparateur et une ligne de résultat
-par objet : [-----] inchangé, [MOVING] tentative, puis [OK] ou [ERROR] avec code et message.
-  --formula F  le nouveau CN, par ex. &quot;%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)&quot;
-               variables : %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
-               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
-  --server S   serveur d&apos;annuaire (défaut : le serveur d&apos;ouverture de session ou le contrôleur du domaine)
-  --dry-run    ne change rien : écrit les lignes [-----] et [MOVING] d&apos;un vrai passage
-Code de sortie : 0 si chaque renommage tenté a réussi, 1 si l&apos;un a échoué (ou si FICHIER
-est illisible, ou si une erreur a arrêté le passage), 2 si l&apos;usage est incorrect.
-</translation>
     </message>
     <message>
         <source>--formula is required</source>
@@ -229,6 +194,138 @@ Une recherche qui n&apos;a pu être faite ou s&apos;est arrêtée en route, et l
 n&apos;ont pas de ligne), sont signalés sur la sortie d&apos;erreur. Code de sortie : 0 si la recherche
 s&apos;est terminée normalement, avec ou sans résultat ; 1 si elle a échoué ou si une erreur l&apos;a
 arrêtée ; 2 si l&apos;usage est incorrect.
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: dry run: %1 to rename, %2 unchanged, %3 predicted to fail, %4 lines skipped
+</source>
+        <translation>lumeran-cli : passage à blanc : %1 à renommer, %2 inchangés, %3 en échec prévu, %4 lignes ignorées
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: %1 renamed, %2 unchanged, %3 failed, %4 lines skipped
+</source>
+        <translation>lumeran-cli : %1 renommés, %2 inchangés, %3 en échec, %4 lignes ignorées
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: stopped by %1: %2 record lines not attempted
+</source>
+        <translation>lumeran-cli : arrêté par %1 : %2 lignes non tentées
+</translation>
+    </message>
+    <message>
+        <source>usage: lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [FILE]
+
+Reads record lines from FILE (standard input when FILE is - or absent), renames each
+object whose CN changes under the formula, and writes the separator and one result line
+per object: [-----] unchanged, [MOVING] attempt, then [OK] or [ERROR] with code and message.
+  --formula F  the new CN, e.g. &quot;%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)&quot;
+               placeholders: %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
+               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
+  --server S   directory server (default: the logon server or the domain&apos;s controller)
+  --dry-run    change nothing: write the [-----] and [MOVING] lines a real pass would write;
+               with a reachable server, also the [ERROR] line of each rename onto a name
+               already taken (a CN is unique in its container) or of an object not there
+  --journal J  write the pass&apos;s journal to J instead of the journal directory
+Each [MOVING] line is on disk in the journal before its rename is sent; when the journal
+cannot be written, no rename is sent. A dry run keeps no journal. SIGINT or SIGTERM stops
+the pass after the rename in flight. A summary goes to standard error.
+Exit status: 0 when every attempted rename succeeded, 1 when one failed or a dry run
+predicts a failure (or FILE could not be read, or the journal not written, or an error
+ended the pass), 2 for bad usage, 130 or 143 when stopped by SIGINT or SIGTERM.
+</source>
+        <translation>usage : lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [FICHIER]
+
+Lit les lignes dans FICHIER (l&apos;entrée standard si FICHIER est - ou absent), renomme chaque
+objet dont le CN change avec la formule, et écrit le séparateur et une ligne de résultat
+par objet : [-----] inchangé, [MOVING] tentative, puis [OK] ou [ERROR] avec code et message.
+  --formula F  le nouveau CN, par ex. &quot;%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)&quot;
+               variables : %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
+               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
+  --server S   serveur d&apos;annuaire (défaut : le serveur d&apos;ouverture de session ou le contrôleur du domaine)
+  --dry-run    ne change rien : écrit les lignes [-----] et [MOVING] d&apos;un vrai passage ;
+               avec un serveur joignable, aussi la ligne [ERROR] de chaque renommage vers un nom
+               déjà pris (un CN est unique dans son conteneur) ou d&apos;un objet absent
+  --journal J  écrit le journal du passage dans J au lieu du répertoire des journaux
+Chaque ligne [MOVING] est sur disque dans le journal avant l&apos;envoi de son renommage ; si le
+journal ne peut être écrit, aucun renommage n&apos;est envoyé. Un passage à blanc n&apos;a pas de
+journal. SIGINT ou SIGTERM arrête le passage après le renommage en cours. Un bilan va sur
+la sortie d&apos;erreur.
+Code de sortie : 0 si chaque renommage tenté a réussi, 1 si l&apos;un a échoué ou si un passage
+à blanc prévoit un échec (ou si FICHIER est illisible, ou le journal impossible à écrire,
+ou si une erreur a arrêté le passage), 2 si l&apos;usage est incorrect, 130 ou 143 si SIGINT
+ou SIGTERM l&apos;a arrêté.
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: the server cannot be reached (%1): the dry run predicts no clash
+</source>
+        <translation>lumeran-cli : le serveur est injoignable (%1) : le passage à blanc ne prédit aucun conflit
+</translation>
+    </message>
+    <message>
+        <source>usage: lumeran-cli undo [--server S] [--dry-run] [--journal J] JOURNAL
+
+Reads the journal of a rename pass (or its saved log) and, last first, gives each object
+the pass renamed ([OK], or [MOVING] without outcome) its old CN back, in its container.
+Each object is looked up first: one already back under its old name gives [-----]; one
+under neither name (renamed or deleted since) gives [ERROR] and is left alone.
+The result lines are those of a rename pass, and the undo keeps a journal of its own,
+so an undo can be undone.
+  --server S   directory server (default: the one in the journal&apos;s header, else as rename)
+  --dry-run    change nothing: write the lines a real undo would write
+  --journal J  write the undo&apos;s journal to J instead of the journal directory
+Exit status as for rename.
+</source>
+        <translation>usage : lumeran-cli undo [--server S] [--dry-run] [--journal J] JOURNAL
+
+Lit le journal d&apos;un passage (ou son log enregistré) et, du dernier au premier, rend à
+chaque objet renommé ([OK], ou [MOVING] sans issue) son ancien CN, dans son conteneur.
+Chaque objet est d&apos;abord cherché : s&apos;il porte déjà son ancien nom, [-----] ; s&apos;il ne
+porte aucun des deux (renommé ou supprimé depuis), [ERROR] et il n&apos;est pas touché.
+Les lignes sont celles d&apos;un passage, et l&apos;annulation tient son propre journal : une
+annulation peut être annulée.
+  --server S   serveur d&apos;annuaire (défaut : celui de l&apos;en-tête du journal, sinon comme rename)
+  --dry-run    ne change rien : écrit les lignes d&apos;une vraie annulation
+  --journal J  écrit le journal de l&apos;annulation dans J au lieu du répertoire des journaux
+Code de sortie : comme pour rename.
+</translation>
+    </message>
+    <message>
+        <source>one JOURNAL is needed</source>
+        <translation>un JOURNAL est nécessaire</translation>
+    </message>
+    <message>
+        <source>usage: lumeran-cli search [options]
+       lumeran-cli rename --formula F [options] [FILE]
+       lumeran-cli undo [options] JOURNAL
+       lumeran-cli --help | --version
+
+  search  lists one record line per object found: title;first name;last name;user ID;DN
+  rename  renames the objects of the record lines read from FILE (or standard input)
+          whose CN changes under the formula, and writes one result line per object
+  undo    gives the objects a pass renamed their old CN back, from its journal
+
+Every real rename pass (and undo) keeps a journal under $XDG_STATE_HOME/lumeran/journal
+(else ~/.local/state/lumeran/journal), one file per pass named by its start time (UTC).
+&apos;lumeran-cli search --help&apos;, &apos;lumeran-cli rename --help&apos; and &apos;lumeran-cli undo --help&apos;
+tell more.
+</source>
+        <translation>usage : lumeran-cli search [options]
+        lumeran-cli rename --formula F [options] [FICHIER]
+        lumeran-cli undo [options] JOURNAL
+        lumeran-cli --help | --version
+
+  search  liste une ligne par objet trouvé : titre;prénom;nom;identifiant;DN
+  rename  renomme les objets des lignes lues dans FICHIER (ou l&apos;entrée standard)
+          dont le CN change avec la formule, et écrit une ligne de résultat par objet
+  undo    rend aux objets renommés par un passage leur ancien CN, d&apos;après son journal
+
+Chaque vrai passage (et chaque annulation) tient un journal sous $XDG_STATE_HOME/lumeran/journal
+(sinon ~/.local/state/lumeran/journal), un fichier par passage nommé par son heure de début (UTC).
+&apos;lumeran-cli search --help&apos;, &apos;lumeran-cli rename --help&apos; et &apos;lumeran-cli undo --help&apos;
+en disent plus.
 </translation>
     </message>
 </context>

@@ -39,6 +39,8 @@ public:
     // Writes the zero-terminated text for messageId; leaves the buffer alone when there is none.
     virtual quint32 formatMessage(quint32 flags, const void* source, quint32 messageId, quint32 languageId,
                                   char16_t* buffer, quint32 size, void* arguments) = 0;
+    // The logged-on user's principal name ("user@REALM"), empty when there is none.
+    virtual QString userPrincipalName() = 0;
 };
 
 } // namespace lumeran::platform

@@ -3,6 +3,7 @@
 // with commas, an ordinary user's refused renames, a controller that stops in the
 // middle of a pass or of a search, searches that fail and say why, NUL and line breaks
 // in values and record files, names beyond U+FFFF, line breaks in a formula.
+#include "tests/support/CliProcess.h"
 #include "tests/support/TestDomain.h"
 
 #include <QMap>
@@ -16,39 +17,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList lines;
-    QString errors;
-};
-
 // The variables are set for this run only (KRB5CCNAME, LC_ALL).
 CliRun RunCli(const QStringList& arguments, const QString& input = {}, const QMap<QString, QString>& variables = {})
 {
-    QProcess cli;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         environment.insert(it.key(), it.value());
-    cli.setProcessEnvironment(environment);
-    cli.start(QStringLiteral(LUMERAN_CLI_PATH), arguments);
-    cli.write(input.toUtf8());
-    cli.closeWriteChannel();
-    cli.waitForFinished(300000);
-    CliRun run;
-    run.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.lines = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    run.errors = QString::fromUtf8(cli.readAllStandardError());
-    return run;
-}
-
-QStringList Matching(const QStringList& lines, const QString& prefix)
-{
-    QStringList found;
-    for (const QString& line : lines) {
-        if (line.startsWith(prefix))
-            found << line;
-    }
-    return found;
+    return RunCliProcess(QStringLiteral(LUMERAN_CLI_PATH), arguments, input, environment);
 }
 
 const QString kSeparator(112, u'#');

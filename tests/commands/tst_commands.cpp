@@ -551,7 +551,9 @@ void TestCommands::renameDryRunMakesNoDirectoryCall()
     platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
     FakeLog log(trace_, {u";;;a;"_s + Dn(u"x"_s), u";;;same;"_s + Dn(u"same"_s)});
     FakeProgress progress(trace_);
-    RunRenameCommand(u"srv"_s, [] { return u"%ID%"_s; }, log, progress, RenameOptions{true});
+    RenameOptions dryRun;
+    dryRun.dryRun = true;
+    RunRenameCommand(u"srv"_s, [] { return u"%ID%"_s; }, log, progress, dryRun);
     QCOMPARE(log.lines_.mid(2), (QStringList{QString(112, u'#'),
                                             u"[MOVING] \""_s + Dn(u"x"_s) + u"\" -> \""_s + Dn(u"a"_s) + u'"',
                                             u"[-----] "_s + Dn(u"same"_s)}));

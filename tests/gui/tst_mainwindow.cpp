@@ -18,7 +18,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -152,6 +154,8 @@ private Q_SLOTS:
     void doubleClickRunsTwice();
     void errorBox_data();
     void errorBox();
+    void renameKeepsAJournal();
+    void unwritableJournalShowsTheErrorBox();
 };
 
 void TestMainWindow::startTexts_data()
@@ -759,6 +763,48 @@ void TestMainWindow::errorBox()
     QVERIFY(window.isVisible());
     QCOMPARE(Lines(window.Memo), linesLeft);
     QCOMPARE(window.ProgressBar->position(), 1);
+}
+
+void TestMainWindow::renameKeepsAJournal()
+{
+    FakeWorld world;
+    const QTemporaryDir state;
+    const QByteArray previous = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    TFichePrincipale window;
+    window.BtnRechercher->click();
+    window.CBCN->setEditText(u"%USER_LAST_NAME%"_s);
+    window.btnRenommer->click();
+    qputenv("XDG_STATE_HOME", previous);
+
+    const QDir journals(state.filePath(u"lumeran/journal"_s));
+    const QStringList files = journals.entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile journal(journals.filePath(files.first()));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(journal.readAll());
+    QVERIFY(text.contains(u"\n# formula: %USER_LAST_NAME%\n"_s));
+    QVERIFY(text.endsWith(Lines(window.Memo).mid(1).join(u'\n') + u'\n'));
+    QCOMPARE(world.objects.moves.size(), size_t(1));
+}
+
+void TestMainWindow::unwritableJournalShowsTheErrorBox()
+{
+    FakeWorld world;
+    const QByteArray previous = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", "/dev/null/state");
+    TFichePrincipale window;
+    QVERIFY(ShowActive(window));
+    window.BtnRechercher->click();
+    window.CBCN->setEditText(u"%USER_LAST_NAME%"_s);
+    QString shownText;
+    OnNextMessageBox([&](QMessageBox* box) { shownText = box->text(); });
+    window.btnRenommer->click();
+    qputenv("XDG_STATE_HOME", previous);
+
+    QVERIFY2(shownText.contains(u"/dev/null/state"_s), qPrintable(shownText));
+    QVERIFY(world.objects.moves.empty());
+    QCOMPARE(Lines(window.Memo), QStringList{kRecord});
 }
 
 QTEST_MAIN(TestMainWindow)

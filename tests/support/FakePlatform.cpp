@@ -144,6 +144,8 @@ public:
 
     HRESULT moveHere(const QString& sourcePath, const QString& newName, std::unique_ptr<DirectoryObject>& moved) override
     {
+        if (owner_.beforeMove)
+            owner_.beforeMove();
         owner_.moves.push_back({QStringLiteral("LDAP:///") + dn_, sourcePath, newName});
         if (owner_.moveHereResult < 0)
             return owner_.moveHereResult;

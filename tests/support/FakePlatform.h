@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,7 @@ public:
     QMap<QString, platform::HRESULT> bindFailures;   // path -> HRESULT
     platform::HRESULT moveHereResult = 0;
     bool applyRenames = true; // a successful MoveHere renames the object in `objects`
+    std::function<void()> beforeMove; // called as each MoveHere reaches the platform
 
     struct Bind {
         QString path;
@@ -101,6 +103,8 @@ public:
     int getLocaleInfo(quint32 locale, quint32 type, char16_t* data, int size) override;
     quint32 formatMessage(quint32 flags, const void*, quint32 messageId, quint32, char16_t* buffer, quint32 size,
                           void*) override;
+    QString userPrincipalName() override { return principal; }
+    QString principal;
 };
 
 class FakeNetwork final : public platform::NetworkManagement {

@@ -1,6 +1,7 @@
 #include "directory/platform/linux/LinuxKernel.h"
 
 #include "directory/platform/linux/LogonVariables.h"
+#include "directory/platform/linux/KerberosIdentity.h"
 #include "directory/platform/linux/StatusCodes.h"
 
 #include <algorithm>
@@ -100,8 +101,8 @@ QString AbbreviatedLanguageName(const QString& posixLocale)
     return language.left(2) + (territory.isEmpty() ? QChar(u'_') : territory.at(0).toUpper());
 }
 
-LinuxKernel::LinuxKernel(NetworkManagement& network)
-    : network_(network)
+LinuxKernel::LinuxKernel(NetworkManagement& network, KerberosIdentity& identity)
+    : network_(network), identity_(identity)
 {
 }
 
@@ -136,6 +137,11 @@ quint32 LinuxKernel::formatMessage(quint32 flags, const void*, quint32 messageId
     std::copy_n(text.utf16(), written, buffer);
     buffer[written] = 0;
     return written;
+}
+
+QString LinuxKernel::userPrincipalName()
+{
+    return identity_.currentPrincipal();
 }
 
 } // namespace lumeran::platform::linuxos

@@ -7,17 +7,22 @@
 
 namespace lumeran::platform::linuxos {
 
+class KerberosIdentity;
+
 class LinuxKernel final : public KernelServices {
 public:
-    // The network answers the logon variables the process lacks.
-    explicit LinuxKernel(NetworkManagement& network);
+    // The network answers the logon variables the process lacks; the identity is the
+    // user's principal.
+    LinuxKernel(NetworkManagement& network, KerberosIdentity& identity);
     quint32 expandEnvironmentStrings(const char16_t* source, char16_t* destination, quint32 size) override;
     int getLocaleInfo(quint32 locale, quint32 type, char16_t* data, int size) override;
     quint32 formatMessage(quint32 flags, const void* source, quint32 messageId, quint32 languageId, char16_t* buffer,
                           quint32 size, void* arguments) override;
+    QString userPrincipalName() override;
 
 private:
     NetworkManagement& network_;
+    KerberosIdentity& identity_;
 };
 
 // "fr_FR.UTF-8" -> "FRA", "en_US" -> "ENU", "de_DE@euro" -> "DEU"; empty for "C" or "POSIX".

@@ -24,7 +24,7 @@ struct LinuxPlatform {
     OpenLdapClient ldapClient{identity, askedAttributes, searchStore};
     OpenLdapObjects objects{connections, identity, askedAttributes, searchStore};
     LinuxNetwork network{connections};
-    LinuxKernel kernel{network};
+    LinuxKernel kernel{network, identity};
 };
 
 } // namespace lumeran::platform::linuxos

@@ -1,0 +1,28 @@
+// A log whose appended lines also go to the pass's journal: a [MOVING] line is on
+// disk before append returns, so before its rename is sent.
+#pragma once
+
+#include "commands/CommandPorts.h"
+#include "commands/RenameJournal.h"
+
+namespace lumeran {
+
+class JournaledLog final : public LogLines {
+public:
+    JournaledLog(LogLines& log, RenameJournal& journal)
+        : log_(log), journal_(journal)
+    {
+    }
+    void clear() override { log_.clear(); }
+    // Journals first: a line the journal cannot take throws JournalError and reaches
+    // neither the log nor the directory.
+    void append(const QString& text) override;
+    int count() const override { return log_.count(); }
+    QString line(int index) const override { return log_.line(index); }
+
+private:
+    LogLines& log_;
+    RenameJournal& journal_;
+};
+
+} // namespace lumeran

@@ -1,0 +1,22 @@
+// A real rename pass, or undo, with its journal: the journal exists before the first
+// rename is sent and holds every result line; one that cannot be created or written
+// throws JournalError and no (further) rename is sent.
+#pragma once
+
+#include "commands/RenameCommand.h"
+#include "commands/UndoCommand.h"
+
+namespace lumeran {
+
+// journalPath empty: a new file in the journal directory. An empty log runs no pass
+// and creates no journal.
+PassSummary RunJournaledRename(const QString& journalPath, const QString& server,
+                               const std::function<QString()>& readFormula, LogLines& log,
+                               ProgressIndicator& progress, const RenameOptions& options = {});
+
+// undoOf names the journal read, for the header.
+PassSummary RunJournaledUndo(const QString& journalPath, const QString& undoOf, const QString& server,
+                             const ParsedJournal& journal, LogLines& log, ProgressIndicator& progress,
+                             const UndoOptions& options = {});
+
+} // namespace lumeran

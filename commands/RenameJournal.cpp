@@ -1,0 +1,157 @@
+#include "commands/RenameJournal.h"
+
+#include "commands/JournalParser.h"
+#include "directory/Environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace lumeran {
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("RenameJournal", text);
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void Fail(const char* what, const QString& path, int error)
+{
+    throw JournalError(Tr(what).arg(QDir::toNativeSeparators(path), SystemReason(error)).toStdString());
+}
+
+// A new file's name reaches the disk only with its directory.
+void SyncDirectoryOf(const QString& path)
+{
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+QString HeaderText(const JournalHeader& header)
+{
+    auto line = [](const QString& key, const QString& value) { return QStringLiteral("# %1: %2\n").arg(key, value); };
+    QString text = QStringLiteral("# Lumeran rename journal\n");
+    text += line(kJournalStartedKey, header.started.toUTC().toString(Qt::ISODateWithMs));
+    text += line(kJournalVersionKey, QStringLiteral(LUMERAN_VERSION));
+    text += line(kJournalServerKey, header.server);
+    if (header.undoOf.isEmpty())
+        text += line(kJournalFormulaKey, header.formula);
+    else
+        text += line(kJournalUndoOfKey, header.undoOf);
+    text += line(kJournalPrincipalKey, header.principal);
+    return text;
+}
+
+} // namespace
+
+JournalHeader NewJournalHeader(const QString& server)
+{
+    JournalHeader header;
+    header.started = QDateTime::currentDateTimeUtc();
+    header.server = server;
+    header.principal = LoggedOnPrincipal();
+    return header;
+}
+
+QString DefaultJournalDirectory()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory specification ignores a relative path.
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/lumeran/journal");
+}
+
+QString JournalFileName(const QDateTime& startedUtc)
+{
+    return startedUtc.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss.zzz'Z'")) + QStringLiteral(".journal");
+}
+
+RenameJournal RenameJournal::create(const QString& givenPath, const JournalHeader& header)
+{
+    QString path = givenPath;
+    int fd = -1;
+    if (!givenPath.isEmpty()) {
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot create the journal %1: %2"), path, errno);
+    } else {
+        const QString directory = DefaultJournalDirectory();
+        errno = 0;
+        if (!QDir().mkpath(directory))
+            Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot create the journal directory %1: %2"), directory,
+                 errno != 0 ? errno : EACCES);
+        const QString base = directory + u'/' + JournalFileName(header.started);
+        for (int n = 1; fd < 0; ++n) {
+            path = n == 1 ? base : base + QStringLiteral(".%1").arg(n);
+            fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST)
+                Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot create the journal %1: %2"), path, errno);
+        }
+    }
+    RenameJournal journal(fd, path);
+    const QString text = HeaderText(header);
+    journal.write(QStringList{text.chopped(1)}, true);
+    SyncDirectoryOf(path);
+    return journal;
+}
+
+RenameJournal::RenameJournal(int fd, QString path)
+    : fd_(fd), path_(std::move(path))
+{
+}
+
+RenameJournal::RenameJournal(RenameJournal&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_))
+{
+}
+
+RenameJournal::~RenameJournal()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void RenameJournal::write(const QStringList& lines, bool durable)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + '\n';
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd_, at, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, written < 0 ? errno : ENOSPC);
+        at += written;
+        left -= written;
+    }
+    if (durable)
+        sync();
+}
+
+void RenameJournal::sync()
+{
+    // The data and the file's length are what a reader needs back; fdatasync puts
+    // both on disk without the other metadata fsync would also write.
+    if (::fdatasync(fd_) != 0)
+        Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, errno);
+}
+
+} // namespace lumeran

@@ -1,0 +1,275 @@
+// The rename journal over the platform fakes: reading journals and saved logs back,
+// each [MOVING] line on disk before its rename, no rename without a journal, undo's
+// checks, and a dry run's clash predictions.
+#include "commands/AppendRule.h"
+#include "commands/ClashPredictor.h"
+#include "commands/JournaledPass.h"
+#include "commands/JournalParser.h"
+#include "commands/RenameJournal.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumeran;
+using namespace lumeran::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ListLog final : public LogLines {
+public:
+    explicit ListLog(QStringList lines = {})
+        : lines_(std::move(lines))
+    {
+    }
+    void clear() override { lines_.clear(); }
+    void append(const QString& text) override { lines_ << SplitForAppend(text); }
+    int count() const override { return int(lines_.size()); }
+    QString line(int index) const override { return lines_.at(index); }
+    QStringList lines_;
+};
+
+class QuietProgress final : public ProgressIndicator {
+public:
+    void setMaximum(int) override {}
+    void setPosition(int) override {}
+    int position() const override { return 0; }
+    void repaintNow() override {}
+};
+
+const QString kBase = u"OU=Staff,DC=example,DC=com"_s;
+
+QString Dn(const QString& cn)
+{
+    return u"CN="_s + cn + u',' + kBase;
+}
+
+QString Record(const QString& title, const QString& id, const QString& cn)
+{
+    return title + u";;;"_s + id + u';' + Dn(cn);
+}
+
+// "old>new ok|error|none" for each rename read.
+QStringList Described(const ParsedJournal& journal)
+{
+    QStringList described;
+    for (const JournalRename& r : journal.renames) {
+        const char* outcome = r.outcome == JournalRename::Outcome::Ok      ? "ok"
+                              : r.outcome == JournalRename::Outcome::Error ? "error"
+                                                                           : "none";
+        described << r.oldDn + u'>' + r.newDn + u' ' + QString::fromLatin1(outcome);
+    }
+    return described;
+}
+
+QStringList FileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return SplitTextLines(QString::fromUtf8(file.readAll()));
+}
+
+} // namespace
+
+class TestJournal : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void parsing_data();
+    void parsing();
+    void journalHoldsEveryResultLineAndEachMoveBeforeItsRename();
+    void noJournalNoRename_data();
+    void noJournalNoRename();
+    void undoChecksEachObjectFirst();
+    void dryRunPredictsTheRealPassErrors();
+
+private:
+    FakeObjectAccess objects_;
+    FakeKernel kernel_;
+    QuietProgress progress_;
+};
+
+void TestJournal::init()
+{
+    objects_ = FakeObjectAccess();
+    kernel_.principal = u"tester@EXAMPLE.COM"_s;
+}
+
+void TestJournal::parsing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("server"); // "-" when the text names none
+    QTest::addColumn<QStringList>("renames");
+
+    const QString moveAB = u"[MOVING] \"CN=a,OU=x\" -> \"CN=b,OU=x\""_s;
+    const QString moveCD = u"[MOVING] \"CN=c,OU=x\" -> \"CN=d,OU=x\""_s;
+    const QString sep(112, u'#');
+    QTest::newRow("journal: header, outcomes, comment lines")
+        << u"# Lumeran rename journal\n# server: dc01 dc02\n# formula: %ID%\n"_s + sep + u'\n' + moveAB
+               + u"\n[OK]     \"CN=b,OU=x\"\n[-----] CN=e,OU=x\n"_s + moveCD
+               + u"\n[ERROR]  \"CN=d,OU=x\" / Access is denied. (Code : 0x80070005)\n# a note\n"_s
+        << u"dc01 dc02"_s << QStringList{u"CN=a,OU=x>CN=b,OU=x ok"_s, u"CN=c,OU=x>CN=d,OU=x error"_s};
+    QTest::newRow("saved log, a [MOVING] without outcome, CRLF")
+        << u"Mr;A;B;a;CN=a,OU=x\r\n"_s + sep + u"\r\n"_s + moveAB + u"\r\n"_s + moveCD + u"\r\n[OK]     \"CN=d,OU=x\"\r\n"_s
+        << u"-"_s << QStringList{u"CN=a,OU=x>CN=b,OU=x none"_s, u"CN=c,OU=x>CN=d,OU=x ok"_s};
+    QTest::newRow("CR alone, an empty server")
+        << u"# server: \r"_s + moveAB + u"\r[OK]     \"CN=b,OU=x\"\r"_s << QString()
+        << QStringList{u"CN=a,OU=x>CN=b,OU=x ok"_s};
+    QTest::newRow("truncated outcome") << moveAB + u"\n[OK]     \"CN=b,O"_s << u"-"_s
+                                       << QStringList{u"CN=a,OU=x>CN=b,OU=x none"_s};
+    QTest::newRow("truncated [MOVING]") << moveAB + u"\n[OK]     \"CN=b,OU=x\"\n[MOVING] \"CN=c,OU=x\" -> \"CN=d"_s
+                                        << u"-"_s << QStringList{u"CN=a,OU=x>CN=b,OU=x ok"_s};
+    QTest::newRow("an arrow inside a name")
+        << u"[MOVING] \"CN=a\" -> \"b,OU=x\" -> \"CN=c,OU=x\""_s << u"-"_s
+        << QStringList{u"CN=a\" -> \"b,OU=x>CN=c,OU=x none"_s};
+}
+
+void TestJournal::parsing()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, server);
+    QFETCH(QStringList, renames);
+    const ParsedJournal journal = ParseJournal(text);
+    QCOMPARE(journal.server.value_or(u"-"_s), server);
+    QCOMPARE(Described(journal), renames);
+}
+
+void TestJournal::journalHoldsEveryResultLineAndEachMoveBeforeItsRename()
+{
+    platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
+    platform::ScopedPlatform<platform::KernelServices> k(kernel_);
+    objects_.objects.insert(Dn(u"a"_s), {});
+    objects_.objects.insert(Dn(u"b"_s), {});
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(u"pass.journal"_s);
+    // What a crash at the moment of each rename would leave: the journal's last line.
+    QStringList lastLineAtEachRename;
+    objects_.beforeMove = [&] { lastLineAtEachRename << FileLines(path).constLast(); };
+    ListLog log({Record(u"T"_s, u"a"_s, u"a"_s), u"free text"_s, Record(u"T"_s, u"b"_s, u"b"_s), Record(u"T"_s, u"c"_s, u"c"_s)});
+    objects_.moveHereResult = 0;
+
+    const PassSummary summary = RunJournaledRename(path, u"srv"_s, [] { return u"%USER_TITLE% %USER_ID%"_s; }, log,
+                                                   progress_);
+    QCOMPARE(lastLineAtEachRename, (QStringList{u"[MOVING] \""_s + Dn(u"a"_s) + u"\" -> \""_s + Dn(u"T a"_s) + u'"',
+                                                u"[MOVING] \""_s + Dn(u"b"_s) + u"\" -> \""_s + Dn(u"T b"_s) + u'"',
+                                                u"[MOVING] \""_s + Dn(u"c"_s) + u"\" -> \""_s + Dn(u"T c"_s) + u'"'}));
+    const QStringList written = FileLines(path);
+    QCOMPARE(written.mid(written.size() - (log.lines_.size() - 4)), log.lines_.mid(4));
+    QVERIFY(written.contains(u"# server: srv"_s));
+    QVERIFY(written.contains(u"# formula: %USER_TITLE% %USER_ID%"_s));
+    QVERIFY(written.contains(u"# principal: tester@EXAMPLE.COM"_s));
+    QCOMPARE(summary.renamed, 3);
+    QCOMPARE(summary.skipped, 1);
+
+    // A dry run's log and an empty log leave no journal behind.
+    ListLog empty;
+    const QString none = dir.filePath(u"empty.journal"_s);
+    RunJournaledRename(none, u"srv"_s, [] { return u"x"_s; }, empty, progress_);
+    QVERIFY(!QFile::exists(none));
+}
+
+void TestJournal::noJournalNoRename_data()
+{
+    QTest::addColumn<QString>("journalPath");
+    QTest::addColumn<QString>("stateHome");
+    QTest::newRow("full disk") << u"/dev/full"_s << QString();
+    QTest::newRow("directory that cannot be made") << QString() << u"/dev/null/state"_s;
+    QTest::newRow("missing directory of a given file") << u"/nonexistent/dir/pass.journal"_s << QString();
+}
+
+void TestJournal::noJournalNoRename()
+{
+    QFETCH(QString, journalPath);
+    QFETCH(QString, stateHome);
+    platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
+    platform::ScopedPlatform<platform::KernelServices> k(kernel_);
+    const QByteArray previous = qgetenv("XDG_STATE_HOME");
+    if (!stateHome.isEmpty())
+        qputenv("XDG_STATE_HOME", stateHome.toUtf8());
+    objects_.objects.insert(Dn(u"a"_s), {});
+    ListLog log({Record(u"T"_s, u"a"_s, u"a"_s)});
+    QVERIFY_THROWS_EXCEPTION(JournalError,
+                             RunJournaledRename(journalPath, u"srv"_s, [] { return u"new"_s; }, log, progress_));
+    qputenv("XDG_STATE_HOME", previous);
+    QVERIFY(objects_.moves.empty());
+    QCOMPARE(log.lines_.size(), 1);
+}
+
+void TestJournal::undoChecksEachObjectFirst()
+{
+    platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
+    platform::ScopedPlatform<platform::KernelServices> k(kernel_);
+    // a -> A and b -> B went through, c -> C has no outcome and did not happen, d -> D
+    // failed, e -> E was renamed again by someone else since.
+    objects_.objects.insert(Dn(u"A"_s), {});
+    objects_.objects.insert(Dn(u"B"_s), {});
+    objects_.objects.insert(Dn(u"c"_s), {});
+    objects_.objects.insert(Dn(u"d"_s), {});
+    objects_.objects.insert(Dn(u"Other"_s), {});
+    auto move = [](const QString& from, const QString& to) { return u"[MOVING] \"%1\" -> \"%2\"\n"_s.arg(Dn(from), Dn(to)); };
+    const QString text = move(u"a"_s, u"A"_s) + u"[OK]     \"%1\"\n"_s.arg(Dn(u"A"_s)) + move(u"b"_s, u"B"_s)
+                         + u"[OK]     \"%1\"\n"_s.arg(Dn(u"B"_s)) + move(u"c"_s, u"C"_s) + move(u"d"_s, u"D"_s)
+                         + u"[ERROR]  \"%1\" / Access is denied. (Code : 0x80070005)\n"_s.arg(Dn(u"D"_s))
+                         + move(u"e"_s, u"E"_s) + u"[OK]     \"%1\"\n"_s.arg(Dn(u"E"_s));
+    ListLog log;
+    const PassSummary summary = RunUndoCommand(u"srv"_s, ParseJournal(text), log, progress_);
+    QCOMPARE(log.lines_, (QStringList{QString(112, u'#'),
+                                      u"[ERROR]  \"%1\" / the object is under neither name: renamed or deleted since "
+                                      "the pass, left as it is (Code : 0x80072030)"_s.arg(Dn(u"E"_s)),
+                                      u"[-----] "_s + Dn(u"c"_s),
+                                      u"[MOVING] \"%1\" -> \"%2\""_s.arg(Dn(u"B"_s), Dn(u"b"_s)),
+                                      u"[OK]     \"%1\""_s.arg(Dn(u"b"_s)),
+                                      u"[MOVING] \"%1\" -> \"%2\""_s.arg(Dn(u"A"_s), Dn(u"a"_s)),
+                                      u"[OK]     \"%1\""_s.arg(Dn(u"a"_s))}));
+    QCOMPARE(summary.renamed, 2);
+    QCOMPARE(summary.unchanged, 1);
+    QCOMPARE(summary.failed, 1);
+    QCOMPARE(summary.skipped, 1);
+    QCOMPARE(objects_.moves.size(), size_t(2));
+    QCOMPARE(objects_.moves.front().newName, u"CN=b"_s);
+}
+
+void TestJournal::dryRunPredictsTheRealPassErrors()
+{
+    platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
+    platform::ScopedPlatform<platform::KernelServices> k(kernel_);
+    kernel_.messages.insert(0x80071392u, u"The object already exists."_s);
+    kernel_.messages.insert(0x80072030u, u"There is no such object on the server."_s);
+    // Two users get the same name; one name is taken in the directory; x swaps into
+    // the name y leaves first; a line repeats an object already renamed.
+    for (const QString& cn : {u"u1"_s, u"u2"_s, u"u3"_s, u"taken"_s, u"y"_s, u"x"_s})
+        objects_.objects.insert(Dn(cn), {});
+    const QStringList input{Record(u"Boss"_s, u"1"_s, u"u1"_s), Record(u"Boss"_s, u"2"_s, u"u2"_s),
+                            Record(u"taken"_s, u"3"_s, u"u3"_s), Record(u"Z"_s, u"4"_s, u"y"_s),
+                            Record(u"Y"_s, u"5"_s, u"x"_s),       Record(u"Other"_s, u"1"_s, u"u1"_s)};
+    const auto formula = [] { return u"%USER_TITLE%"_s; };
+    auto errorsOf = [](const QStringList& lines) {
+        QStringList errors;
+        for (const QString& line : lines) {
+            if (line.startsWith(u"[ERROR]"_s))
+                errors << line;
+        }
+        return errors;
+    };
+
+    ListLog dry(input);
+    ClashPredictor clashes(u"srv"_s);
+    RenameOptions options;
+    options.dryRun = true;
+    options.clashes = &clashes;
+    RunRenameCommand(u"srv"_s, formula, dry, progress_, options);
+    QVERIFY(objects_.moves.empty());
+    QVERIFY(!clashes.unreachable());
+
+    QCOMPARE(errorsOf(dry.lines_),
+             (QStringList{u"[ERROR]  \"%1\" / The object already exists. (Code : 0x80071392)"_s.arg(Dn(u"Boss"_s)),
+                          u"[ERROR]  \"%1\" / The object already exists. (Code : 0x80071392)"_s.arg(Dn(u"taken"_s)),
+                          u"[ERROR]  \"%1\" / There is no such object on the server. (Code : 0x80072030)"_s.arg(
+                              Dn(u"Other"_s))}));
+}
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"
