@@ -1,50 +1,75 @@
 #!/usr/bin/env bash
-# ./run bench: lumeran against the standard OpenLDAP tools on a 10,000-user test domain,
-# and the log view against a bare text view. Every ratio comes from one run; the table
-# quotes medians. LUMERAN_BENCH_RUNS sets the number of runs (default 3).
+# ./run bench: lumeran against the standard OpenLDAP tools on test domains of 1,000,
+# 10,000 and 100,000 users, the window against the command line, and the log view
+# against a bare text view. Every ratio comes from one run; the tables quote medians.
+# LUMERAN_BENCH_RUNS sets the number of runs (default 3), LUMERAN_BENCH_USERS the
+# domain sizes of the search rows (default "1000 10000 100000"; the window row uses
+# the largest).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 fixture="$root/tests/fixtures/ad-domain"
 runs=${LUMERAN_BENCH_RUNS:-3}
-users=10000
+read -r -a sizes <<<"${LUMERAN_BENCH_USERS:-1000 10000 100000}"
+largest=${sizes[-1]}
 renames=1000
+rename_users=10000
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LUMERAN_BENCH_CLI="$build/cli/lumeran-cli"
+export LUMERAN_BENCH_WINDOW="$build/tools/window_demo"
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a/b}'; }
+column_median() { awk -v c="$1" '{print $c}' "$2" | median; }
 
-echo "bench: $runs runs each; the test domain holds $users users" >&2
+echo "bench: $runs runs each; search on ${sizes[*]} users, the window on $largest" >&2
 
-# 1 and 4: the search of the OU, and the search's peak memory, in one domain.
-"$fixture" --users "$users" -- "$root/bench/search-round.sh" "$runs" >"$work/search"
+# 1: the search of the OU and its peak memory, per domain size.
+for users in "${sizes[@]}"; do
+    "$fixture" --users "$users" -- "$root/bench/search-round.sh" "$runs" >"$work/search-$users"
+    grep '^run' "$work/search-$users" | cut -d' ' -f2- >"$work/search-runs-$users"
+done
 
-# 2: renames, each tool on a fresh copy of the domain.
+# 2: the window finding the users of the largest domain, against the command line.
+"$fixture" --users "$largest" -- xvfb-run -a -s "-screen 0 1280x800x24" "$root/bench/window-round.sh" "$runs" \
+    >"$work/window"
+grep '^window' "$work/window" | cut -d' ' -f2- >"$work/window-runs"
+
+# 3: renames, each tool on a fresh copy of the domain.
 for ((r = 1; r <= runs; r++)); do
-    lumeran=$("$fixture" --users "$users" -- "$root/bench/rename-round.sh" lumeran "$renames")
-    standard=$("$fixture" --users "$users" -- "$root/bench/rename-round.sh" ldapmodrdn "$renames")
+    lumeran=$("$fixture" --users "$rename_users" -- "$root/bench/rename-round.sh" lumeran "$renames")
+    standard=$("$fixture" --users "$rename_users" -- "$root/bench/rename-round.sh" ldapmodrdn "$renames")
     echo "$lumeran $standard $(ratio "$lumeran" "$standard")" >>"$work/rename"
     echo "bench: rename run $r: lumeran-cli $lumeran s, ldapmodrdn $standard s" >&2
 done
 
-# 3: the log view, with and without the highlighter.
+# 4: the log view, with and without the highlighter.
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_logview" "$runs" >"$work/logview"
 
 row() { # row LABEL FILE: columns "ours theirs ratio" per run
-    local ours theirs r
-    ours=$(awk '{print $1}' "$2" | median)
-    theirs=$(awk '{print $2}' "$2" | median)
-    r=$(awk '{print $3}' "$2" | median)
-    printf '| %s | %s s | %s s | %s |\n' "$1" "$ours" "$theirs" "$r"
+    printf '| %s | %s s | %s s | %s |\n' "$1" "$(column_median 1 "$2")" "$(column_median 2 "$2")" \
+        "$(column_median 3 "$2")"
 }
 
 echo
+echo "| search of N users: lumeran-cli vs paged ldapsearch -Y GSSAPI (median of $runs) | lumeran-cli | ldapsearch | ratio (per run, median) | lumeran-cli per user | peak RSS | peak RSS per user above the smallest domain |"
+echo "|---|---|---|---|---|---|---|"
+smallest_rss=""
+for users in "${sizes[@]}"; do
+    ours=$(column_median 1 "$work/search-runs-$users")
+    rss=$(grep '^maxrss' "$work/search-$users" | awk '{print $2}' | median)
+    [ -n "$smallest_rss" ] || smallest_rss=$rss
+    per_user=$(awk -v t="$ours" -v n="$users" 'BEGIN {printf "%.0f", t * 1e6 / n}')
+    above=$(awk -v r="$rss" -v s="$smallest_rss" -v n="$users" -v m="${sizes[0]}" \
+        'BEGIN {if (n == m) print "-"; else printf "%.2f KiB", (r - s) / (n - m)}')
+    printf '| %s users | %s s | %s s | %s | %s us | %.1f MiB | %s |\n' "$users" "$ours" \
+        "$(column_median 2 "$work/search-runs-$users")" "$(column_median 3 "$work/search-runs-$users")" \
+        "$per_user" "$(awk -v r="$rss" 'BEGIN {print r / 1024}')" "$above"
+done
+echo
 echo "| measure (median of $runs) | lumeran | baseline | ratio (per run, median) |"
 echo "|---|---|---|---|"
-grep '^run' "$work/search" | cut -d' ' -f2- >"$work/search-runs"
-row "search of $users users (lumeran-cli vs paged ldapsearch -Y GSSAPI)" "$work/search-runs"
+row "the window finding $largest users (demo program under Xvfb) vs lumeran-cli search" "$work/window-runs"
 row "rename of $renames users (lumeran-cli vs ldapmodrdn -r -f)" "$work/rename"
 grep '^|' "$work/logview" || true
-echo "| peak memory of lumeran-cli search, $users users | $(grep '^maxrss' "$work/search" | awk '{print $2}' | median) KiB | | |"
