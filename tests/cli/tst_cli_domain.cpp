@@ -438,12 +438,13 @@ void TestCliDomain::controllerLostDuringTheSearch_data()
     QTest::addColumn<int>("pageSize");
     QTest::addColumn<int>("stopAfterMs");
     QTest::addColumn<QString>("storeBytes");
+    QTest::addColumn<bool>("duringReads");
     // Entry by entry, the DN search takes about a second on 2,500 users; in pages of
-    // 1,000 it is over at once and the attribute reads take the next two seconds. The
+    // 1,000 it is over at once and the attribute reads take the next second or two. The
     // reads go to the server when the search store holds nothing (as for the objects
     // past its bound): served from it, they would not notice the controller is gone.
-    QTest::newRow("during the DN search") << 1 << 400 << QString();
-    QTest::newRow("during the attribute reads") << 1000 << 1200 << u"0"_s;
+    QTest::newRow("during the DN search") << 1 << 400 << QString() << false;
+    QTest::newRow("during the attribute reads") << 1000 << 1200 << u"0"_s << true;
 }
 
 // Objects whose values were never read get no line, the lines that come out are whole,
@@ -453,28 +454,46 @@ void TestCliDomain::controllerLostDuringTheSearch()
     QFETCH(int, pageSize);
     QFETCH(int, stopAfterMs);
     QFETCH(QString, storeBytes);
+    QFETCH(bool, duringReads);
     if (domain_.bulkUsers < 1000)
         QSKIP("needs a domain with many users (--users 2500)");
     const CliRun complete = search();
     QCOMPARE(complete.exitCode, 0);
 
+    // When the controller goes depends on how fast this machine is at the moment: a
+    // search that ended before it went, or (for the reads) one that lost it during the
+    // DN search, is tried again with the controller stopped sooner or later.
     QProcess cli;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LUMERAN_LDAP_PAGE_SIZE"_s, QString::number(pageSize));
-    if (!storeBytes.isEmpty())
-        environment.insert(u"LUMERAN_SEARCH_STORE_BYTES"_s, storeBytes);
-    environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
-    cli.setProcessEnvironment(environment);
-    cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"search"_s});
-    QVERIFY(cli.waitForStarted());
-    QThread::msleep(stopAfterMs);
-    QCOMPARE(QProcess::execute(domain_.stopCommand, {}), 0);
-    QVERIFY(cli.waitForFinished(300000));
-    QCOMPARE(QProcess::execute(domain_.startCommand, {}), 0);
+    QStringList lines;
+    QString errors;
+    for (int attempt = 0;; ++attempt) {
+        QVERIFY2(attempt < 8, "the controller never went down in the phase this case needs");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LUMERAN_LDAP_PAGE_SIZE"_s, QString::number(pageSize));
+        if (!storeBytes.isEmpty())
+            environment.insert(u"LUMERAN_SEARCH_STORE_BYTES"_s, storeBytes);
+        environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
+        cli.setProcessEnvironment(environment);
+        cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"search"_s});
+        QVERIFY(cli.waitForStarted());
+        QThread::msleep(stopAfterMs);
+        QCOMPARE(QProcess::execute(domain_.stopCommand, {}), 0);
+        QVERIFY(cli.waitForFinished(300000));
+        QCOMPARE(QProcess::execute(domain_.startCommand, {}), 0);
+        lines = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        errors = QString::fromUtf8(cli.readAllStandardError());
+        if (cli.exitCode() == 0 && lines == complete.lines) {
+            stopAfterMs = stopAfterMs * 7 / 10;
+            continue;
+        }
+        if (duringReads && !errors.contains(u"could not be read"_s)) {
+            stopAfterMs = stopAfterMs * 13 / 10;
+            continue;
+        }
+        break;
+    }
 
     QCOMPARE(cli.exitCode(), 1);
-    const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString errors = QString::fromUtf8(cli.readAllStandardError());
     QVERIFY2(errors.startsWith(u"lumeran-cli: "_s), qPrintable(errors));
     QVERIFY(lines.size() < complete.lines.size());
     if (lines != QStringList{u"No items found !"_s}) {
