@@ -80,8 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(next < output.size(), "every object gets a result line");
         const QString& result = output.at(next++);
         const QString oldDn = GetRecordField(line, FieldDN);
+        // The log shows a tab as spaces, in the old DN as in any appended text.
+        const QString shownDn = QString(oldDn).replace(u'\t', QStringLiteral("    "));
         if (result.startsWith(QStringLiteral("[-----] "))) {
-            Require(result == QStringLiteral("[-----] ") + oldDn, "an unchanged line names the object");
+            Require(result == QStringLiteral("[-----] ") + shownDn, "an unchanged line names the object");
             continue;
         }
         Require(result.startsWith(QStringLiteral("[MOVING] \"")), "a dry run writes [-----] or [MOVING]");
@@ -91,8 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if ((oldDn + u'"').contains(QStringLiteral("\" -> \"")))
             continue; // the reader may cut the line at the old DN's own arrow
         const JournalRename& rename = read.renames.first();
-        // The log shows a tab as spaces, in the old DN as in any appended text.
-        const QString shownDn = QString(oldDn).replace(u'\t', QStringLiteral("    "));
         Require(rename.oldDn == shownDn, "the [MOVING] line names the object");
         Require(GetParentDN(rename.newDn, 1) == GetParentDN(shownDn, 1), "a rename stays in its container");
         Require(FirstRdnValue(rename.newDn) == ExpandCNFormula(formula, line), "the new CN is the formula's name");
