@@ -7,6 +7,7 @@
 #include <ldap.h>
 #include <netdb.h>
 #include <resolv.h>
+#include <sys/time.h>
 
 #include <memory>
 #include <type_traits>
@@ -23,11 +24,12 @@ struct LdapMessageFreer {
 };
 using LdapMessageHandle = std::unique_ptr<LDAPMessage, LdapMessageFreer>;
 
-// A text libldap allocated (a DN, an attribute name, an option's value).
+// A text or a value libldap allocated (a DN, an attribute name, an option's value).
 struct LdapMemFreer {
-    void operator()(char* text) const { ldap_memfree(text); }
+    void operator()(void* memory) const { ldap_memfree(memory); }
 };
 using LdapText = std::unique_ptr<char, LdapMemFreer>;
+using LdapTimeval = std::unique_ptr<timeval, LdapMemFreer>;
 
 // A buffer liblber allocated (a paging cookie's bytes).
 struct BerMemFreer {

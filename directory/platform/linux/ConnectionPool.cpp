@@ -11,14 +11,22 @@ bool ConnectionLost(int rc)
 
 } // namespace
 
-ConnectionPool::ConnectionPool(KerberosIdentity& identity)
-    : identity_(identity)
+ConnectionPool::ConnectionPool(KerberosIdentity& identity, UnreachableServers& unreachable)
+    : identity_(identity), unreachable_(unreachable)
 {
 }
 
 int ConnectionPool::run(const QByteArray& uri, const std::function<int(LDAP*)>& operation, Retry retry)
 {
-    const auto key = std::make_pair(uri, identity_.currentPrincipal());
+    const UnreachableServers::Key key(uri, identity_.currentPrincipal());
+    if (unreachable_.failedRecently(key))
+        return LDAP_SERVER_DOWN;
+    // A connection that timed out may still deliver the late answer: it is never used again.
+    const auto failed = [&](int rc) {
+        connections_.erase(key);
+        unreachable_.noteFailure(key);
+        return rc == LDAP_TIMEOUT && retry == Retry::Never ? LDAP_TIMEOUT : LDAP_SERVER_DOWN;
+    };
     const auto connect = [&]() -> int {
         LdapHandle ld = OpenLdapSession(uri);
         if (!ld)
@@ -32,6 +40,8 @@ int ConnectionPool::run(const QByteArray& uri, const std::function<int(LDAP*)>& 
     auto kept = connections_.find(key);
     if (kept != connections_.end()) {
         const int rc = operation(kept->second.get());
+        if (rc == LDAP_TIMEOUT)
+            return failed(rc);
         if (!ConnectionLost(rc))
             return rc;
         connections_.erase(kept);
@@ -39,8 +49,11 @@ int ConnectionPool::run(const QByteArray& uri, const std::function<int(LDAP*)>& 
             return rc;
     }
     if (const int rc = connect(); rc != LDAP_SUCCESS)
-        return rc;
-    return operation(connections_[key].get());
+        return ServerDidNotAnswer(rc) ? failed(LDAP_SERVER_DOWN) : rc;
+    const int rc = operation(connections_[key].get());
+    if (ServerDidNotAnswer(rc))
+        return failed(rc);
+    return rc;
 }
 
 } // namespace lumeran::platform::linuxos

@@ -8,6 +8,7 @@
 
 #include "directory/platform/linux/KerberosIdentity.h"
 #include "directory/platform/linux/LdapConnection.h"
+#include "directory/platform/linux/UnreachableServers.h"
 
 #include <functional>
 #include <map>
@@ -17,7 +18,7 @@ namespace lumeran::platform::linuxos {
 
 class ConnectionPool {
 public:
-    explicit ConnectionPool(KerberosIdentity& identity);
+    ConnectionPool(KerberosIdentity& identity, UnreachableServers& unreachable);
 
     enum class Retry { WhenDropped, Never };
 
@@ -26,10 +27,16 @@ public:
     // the server has dropped is replaced; a read is then run again on the new one. A
     // change is not: it may have been made before the connection broke, and sending
     // it twice would report a success as a failure.
+    // A server that did not answer in time (every call is bounded, see
+    // OpenLdapSession) or could not be reached gives LDAP_SERVER_DOWN, its connection
+    // is dropped, and the calls for it that follow within a short window give the same
+    // at once. Only a change that was sent and not answered gives LDAP_TIMEOUT: the
+    // server may have made it.
     int run(const QByteArray& uri, const std::function<int(LDAP*)>& operation, Retry retry = Retry::WhenDropped);
 
 private:
     KerberosIdentity& identity_;
+    UnreachableServers& unreachable_;
     std::map<std::pair<QByteArray, QString>, LdapHandle> connections_;
 };
 

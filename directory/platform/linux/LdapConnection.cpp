@@ -5,12 +5,33 @@
 #include <sys/time.h>
 
 #include <cstring>
+#include <utility>
 
 namespace lumeran::platform::linuxos {
 
 namespace {
 
+// Bounds a slow WAN link still meets: a connect, and the answer to any one request (a
+// bind step, a search page, a read, a rename). TIMEOUT and NETWORK_TIMEOUT in ldap.conf
+// (or LDAPTIMEOUT, LDAPNETWORK_TIMEOUT) replace them.
 constexpr int kConnectTimeoutSeconds = 15;
+constexpr int kAnswerTimeoutSeconds = 30;
+// An idle kept connection whose server vanished is noticed within about a minute and a half.
+constexpr int kKeepAliveIdleSeconds = 60;
+constexpr int kKeepAliveProbes = 3;
+constexpr int kKeepAliveIntervalSeconds = 10;
+
+// Sets a time-out option unless the client configuration already chose one.
+void SetTimeoutUnlessConfigured(LDAP* ld, int option, int seconds)
+{
+    timeval* rawConfigured = nullptr;
+    const bool read = ldap_get_option(nullptr, option, &rawConfigured) == LDAP_OPT_SUCCESS;
+    const LdapTimeval configured(rawConfigured);
+    if (read && configured)
+        return;
+    const timeval timeout{seconds, 0};
+    ldap_set_option(ld, option, &timeout);
+}
 
 int SaslInteract(LDAP*, unsigned, void*, void* prompts)
 {
@@ -41,8 +62,13 @@ LdapHandle OpenLdapSession(const QByteArray& uri)
     LdapHandle ld(raw);
     ldap_set_option(ld.get(), LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
     ldap_set_option(ld.get(), LDAP_OPT_X_SASL_NOCANON, LDAP_OPT_ON);
-    timeval timeout{kConnectTimeoutSeconds, 0};
-    ldap_set_option(ld.get(), LDAP_OPT_NETWORK_TIMEOUT, &timeout);
+    SetTimeoutUnlessConfigured(ld.get(), LDAP_OPT_NETWORK_TIMEOUT, kConnectTimeoutSeconds);
+    // Every synchronous call waits at most this long for its answer, then gives LDAP_TIMEOUT.
+    SetTimeoutUnlessConfigured(ld.get(), LDAP_OPT_TIMEOUT, kAnswerTimeoutSeconds);
+    for (const auto& [option, value] : {std::pair{LDAP_OPT_X_KEEPALIVE_IDLE, kKeepAliveIdleSeconds},
+                                        std::pair{LDAP_OPT_X_KEEPALIVE_PROBES, kKeepAliveProbes},
+                                        std::pair{LDAP_OPT_X_KEEPALIVE_INTERVAL, kKeepAliveIntervalSeconds}})
+        ldap_set_option(ld.get(), option, &value);
     const int version = LDAP_VERSION3;
     ldap_set_option(ld.get(), LDAP_OPT_PROTOCOL_VERSION, &version);
     return ld;

@@ -13,7 +13,8 @@ namespace lumeran::platform::linuxos {
 
 // A new session for the URI with the settings every session here uses: referrals
 // not chased, no reverse-DNS canonicalisation of the host for Kerberos, at least
-// 56 bits of SASL protection, a connect time-out. Null when the URI is malformed.
+// 56 bits of SASL protection, a connect time-out, a time-out on every answer (a call
+// that waits longer gives LDAP_TIMEOUT), TCP keep-alive. Null when the URI is malformed.
 LdapHandle OpenLdapSession(const QByteArray& uri);
 
 // Binds as the user who runs the program: no name, no password. A libldap code.

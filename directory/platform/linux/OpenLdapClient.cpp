@@ -102,12 +102,14 @@ int SearchPage(LDAP* ld, const QByteArray& base, int scope, const QByteArray& fi
 
 } // namespace
 
-OpenLdapClient::OpenLdapClient(KerberosIdentity& identity, AskedAttributes& asked, SearchStore& store)
+OpenLdapClient::OpenLdapClient(KerberosIdentity& identity, AskedAttributes& asked, SearchStore& store,
+                               UnreachableServers& unreachable)
     : OpenLdapClient()
 {
     identity_ = &identity;
     asked_ = &asked;
     store_ = &store;
+    unreachable_ = &unreachable;
 }
 
 OpenLdapClient::OpenLdapClient()
@@ -162,7 +164,9 @@ quint32 OpenLdapClient::bind(LdapSession* session, const char16_t* dn, const cha
     // Only the current user's own identity is ever used: never a name or a password.
     if (!session || dn || credentials || method != kLdapAuthNtlm)
         return kLdapParamError;
-    return ToWindowsLdapCode(BindAsCurrentUser(Ld(session)));
+    if (unreachable_ && unreachable_->failedRecently(serverOf(session)))
+        return ToWindowsLdapCode(LDAP_SERVER_DOWN);
+    return ToWindowsLdapCode(unanswered(session, BindAsCurrentUser(Ld(session))));
 }
 
 quint32 OpenLdapClient::searchSync(LdapSession* session, const char16_t* base, quint32 scope, const char16_t* filter,
@@ -196,6 +200,7 @@ quint32 OpenLdapClient::searchSync(LdapSession* session, const char16_t* base, q
                         int(attributesOnly), pageSize_, cookie, *paged, store_);
     } while (rc == LDAP_SUCCESS && cookie.length > 0);
 
+    rc = unanswered(session, rc);
     lastSearchPages_ = paged->pages;
     if (paged->pages > 0) {
         paged->entries.emplace_back();
@@ -243,6 +248,20 @@ quint32 OpenLdapClient::msgFree(LdapResult* result)
 quint32 OpenLdapClient::mapErrorToWin32(quint32 ldapCode)
 {
     return Win32ErrorForLdapCode(ldapCode);
+}
+
+UnreachableServers::Key OpenLdapClient::serverOf(LdapSession* session) const
+{
+    return {SessionUri(Ld(session)), identity_ ? identity_->currentPrincipal() : QString()};
+}
+
+int OpenLdapClient::unanswered(LdapSession* session, int rc)
+{
+    if (!ServerDidNotAnswer(rc))
+        return rc;
+    if (unreachable_)
+        unreachable_->noteFailure(serverOf(session));
+    return LDAP_SERVER_DOWN;
 }
 
 quint32 OpenLdapClient::unbind(LdapSession* session)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "directory/platform/LdapClient.h"
+#include "directory/platform/linux/UnreachableServers.h"
 
 namespace lumeran::platform::linuxos {
 
@@ -17,10 +18,15 @@ class SearchStore;
 class OpenLdapClient final : public LdapClient {
 public:
     // Entries asked for per page: 1000 unless LUMERAN_LDAP_PAGE_SIZE says otherwise.
-    // Without a store, a search fetches no attribute value.
+    // Without a store, a search fetches no attribute value. A bind or a search page that
+    // the server does not answer in time (see OpenLdapSession) gives "server down", like
+    // a server that cannot be reached.
     OpenLdapClient();
-    // A search fetches the attributes readers ask for into the store, as the identity.
-    OpenLdapClient(KerberosIdentity& identity, AskedAttributes& asked, SearchStore& store);
+    // A search fetches the attributes readers ask for into the store, as the identity. A
+    // server that did not answer or could not be reached is noted among the unreachable
+    // ones, and the binds to it that follow fail at once for a while.
+    OpenLdapClient(KerberosIdentity& identity, AskedAttributes& asked, SearchStore& store,
+                   UnreachableServers& unreachable);
 
     LdapSession* init(const char16_t* host, quint32 port) override;
     quint32 setOption(LdapSession* session, int option, const void* value) override;
@@ -42,11 +48,16 @@ public:
     int lastSearchPageCount() const { return lastSearchPages_; }
 
 private:
+    UnreachableServers::Key serverOf(LdapSession* session) const;
+    // LDAP_SERVER_DOWN, noted, for a code that says the server did not answer; rc otherwise.
+    int unanswered(LdapSession* session, int rc);
+
     int pageSize_;
     int lastSearchPages_ = 0;
     KerberosIdentity* identity_ = nullptr;
     AskedAttributes* asked_ = nullptr;
     SearchStore* store_ = nullptr;
+    UnreachableServers* unreachable_ = nullptr;
 };
 
 } // namespace lumeran::platform::linuxos

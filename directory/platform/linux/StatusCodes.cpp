@@ -55,7 +55,7 @@ constexpr std::array kLdapCodes{
     LdapCodeRow{0x52, 8251}, // local error
     LdapCodeRow{0x53, 8252}, // encoding error
     LdapCodeRow{0x54, 8253}, // decoding error
-    LdapCodeRow{0x55, 1460}, // timeout -> ERROR_TIMEOUT
+    LdapCodeRow{0x55, 1460}, // timeout (only a change sent and not answered) -> ERROR_TIMEOUT
     LdapCodeRow{0x56, 8234}, // unknown authentication error
     LdapCodeRow{0x57, 8254}, // filter error
     LdapCodeRow{0x58, 1223}, // cancelled
@@ -80,7 +80,7 @@ constexpr std::array kMessages{
     MessageRow{1223, u"The operation was cancelled."},
     MessageRow{1326, u"The directory did not accept your logon credentials."},
     MessageRow{1355, u"The domain could not be found or could not be contacted."},
-    MessageRow{1460, u"The operation did not complete in the time allowed."},
+    MessageRow{1460, u"The server did not answer in the time allowed; it may have made the change all the same."},
     MessageRow{1722, u"The server could not be reached."},
     MessageRow{2453, u"No domain controller could be found for the domain."},
     MessageRow{5010, u"An object with this name already exists in the container."},
