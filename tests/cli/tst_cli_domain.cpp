@@ -1,9 +1,11 @@
 // lumeran-cli against the real AD domain controller of the fixture: its options, help
 // and usage errors in both languages, a search, a rename pass and a second one, names
-// with commas, an ordinary user's refused renames, a controller that stops in the
-// middle of a pass or of a search, searches that fail and say why, NUL and line breaks
-// in values and record files, names beyond U+FFFF, line breaks in a formula.
+// with commas, an ordinary user's refused renames, a controller that stops, freezes or
+// drops packets in the middle of a pass or of a search (each ends within a bound, and a
+// pass after it finishes), searches that fail and say why, NUL and line breaks in values
+// and record files, names beyond U+FFFF, line breaks in a formula.
 #include "tests/support/CliProcess.h"
+#include "tests/support/ControllerFault.h"
 #include "tests/support/TestDomain.h"
 
 #include <QMap>
@@ -28,6 +30,9 @@ CliRun RunCli(const QStringList& arguments, const QString& input = {}, const QMa
 
 const QString kSeparator(112, u'#');
 
+// How long a pass or a search may take once the controller stopped answering.
+constexpr int kBoundMs = 90000;
+
 } // namespace
 
 class TestCliDomain : public QObject {
@@ -46,7 +51,8 @@ private Q_SLOTS:
     void renamePassAndASecondPass();
     void commaInTheFormula();
     void ordinaryUserIsRefused();
-    void controllerStopsDuringAPass();
+    void controllerGoesAwayDuringAPass_data();
+    void controllerGoesAwayDuringAPass();
     void searchFailuresAreTold_data();
     void searchFailuresAreTold();
     void controllerLostDuringTheSearch_data();
@@ -346,22 +352,37 @@ void TestCliDomain::ordinaryUserIsRefused()
     QCOMPARE(search().lines, before.lines);
 }
 
-void TestCliDomain::controllerStopsDuringAPass()
+void TestCliDomain::controllerGoesAwayDuringAPass_data()
 {
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("stopped") << Fault::Stopped << u"Stopped %USER_ID%"_s;
+    QTest::newRow("frozen") << Fault::Frozen << u"Frozen %USER_ID%"_s;
+    QTest::newRow("dropping packets") << Fault::DroppingPackets << u"Dropped %USER_ID%"_s;
+}
+
+void TestCliDomain::controllerGoesAwayDuringAPass()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, formula);
     const CliRun before = search();
     QVERIFY(before.lines.size() >= 100);
     QProcess cli;
-    cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"rename"_s, u"--formula"_s, u"Z %USER_ID%"_s});
+    cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"rename"_s, u"--formula"_s, formula});
     cli.write(before.lines.join(u'\n').toUtf8());
     cli.closeWriteChannel();
-    // Stop the controller once a few renames went through.
+    // The fault comes once a few renames went through.
     QByteArray output;
     while (output.count("[OK]") < 3 && cli.waitForReadyRead(30000))
         output += cli.readAllStandardOutput();
-    QCOMPARE(QProcess::execute(domain_.stopCommand, {}), 0);
-    QVERIFY(cli.waitForFinished(300000));
+    ControllerFault away(fault);
+    QVERIFY(away.inEffect());
+    const bool ended = cli.waitForFinished(kBoundMs);
+    if (!ended)
+        cli.kill();
     output += cli.readAllStandardOutput();
-    QCOMPARE(QProcess::execute(domain_.startCommand, {}), 0);
+    QVERIFY(away.end());
+    QVERIFY2(ended, "the pass did not end within 90 s of the fault");
 
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
     QCOMPARE(cli.exitCode(), 1);
@@ -370,10 +391,25 @@ void TestCliDomain::controllerStopsDuringAPass()
     const QStringList errors = Matching(lines, u"[ERROR]"_s);
     QVERIFY(oks.size() >= 3);
     QVERIFY(errors.size() > 0);
-    QCOMPARE(oks.size() + errors.size(), before.lines.size());
+    QCOMPARE(oks.size() + errors.size(), before.lines.size()); // an outcome for every record
     // Once the controller is gone, every later object fails: no success after the first failure.
     QVERIFY(lines.lastIndexOf(oks.last()) < lines.indexOf(errors.first()));
+    // A rename that went unanswered is uncertain, and says so; the others were not sent.
+    static const QRegularExpression uncertain(uR"(^\[ERROR\]  "[^"]+" / .*may have made the change.* \(Code : 0x800705B4\)$)"_s);
+    QVERIFY(errors.filter(u"(Code : 0x800705B4)"_s).size() <= 1);
+    for (const QString& line : errors)
+        QVERIFY2(line.endsWith(u"(Code : 0x8007203A)"_s) || uncertain.match(line).hasMatch(), qPrintable(line));
     QVERIFY(errors.last().endsWith(u"(Code : 0x8007203A)"_s));
+
+    // Once it answers again, a new pass over a new search finishes with no error.
+    const CliRun after = search();
+    QCOMPARE(after.exitCode, 0);
+    QCOMPARE(after.lines.size(), before.lines.size());
+    const CliRun second = RunCli({u"rename"_s, u"--formula"_s, formula}, after.lines.join(u'\n'));
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(Matching(second.lines, u"[ERROR]"_s), QStringList());
+    QCOMPARE(Matching(second.lines, u"[OK]"_s).size() + Matching(second.lines, u"[-----]"_s).size(),
+             before.lines.size());
 }
 
 void TestCliDomain::searchFailuresAreTold_data()

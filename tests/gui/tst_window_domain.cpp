@@ -1,14 +1,17 @@
 // The window lumeran against the real AD domain controller of the fixture: what it
 // proposes at start, a search with one click on Find, and a rename pass with a
-// completed formula that renames the users in the directory.
+// completed formula that renames the users in the directory, and a controller that
+// freezes: the window comes back from a pass and a search within a bound.
 #include "commands/InterfaceLanguage.h"
 #include "gui/widgets/GlowButton.h"
 #include "gui/logview/LogViewWidget.h"
 #include "gui/MainWindow.h"
 #include "gui/widgets/ProgressBarWidget.h"
+#include "tests/support/ControllerFault.h"
 #include "tests/support/TestDomain.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -39,6 +42,19 @@ bool RecordsInOrder(const QStringList& lines, const QStringList& dns)
     }
     return true;
 }
+
+QStringList StartingWith(const QStringList& lines, const QString& prefix)
+{
+    QStringList found;
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            found << line;
+    }
+    return found;
+}
+
+// How long a click may keep the window once the controller stopped answering.
+constexpr qint64 kBoundMs = 90000;
 
 class LocaleScope {
 public:
@@ -85,6 +101,7 @@ private Q_SLOTS:
     void linuxHostWithoutWindowsLogonVariables();
     void findWithoutATicketSaysWhy();
     void renameWithCompletedFormula();
+    void frozenControllerGivesTheWindowBack();
 
 private:
     TestDomain domain_;
@@ -212,6 +229,45 @@ void TestWindowDomain::renameWithCompletedFormula()
     QVERIFY(Lines(window.Memo).contains(u"Mr;John;Doe;jdoe;"_s + newDn));
     window.btnRenommer->click();
     QVERIFY(Lines(window.Memo).contains(u"[-----] "_s + newDn));
+}
+
+void TestWindowDomain::frozenControllerGivesTheWindowBack()
+{
+    LocaleScope language("en_US.UTF-8");
+    TFichePrincipale window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.BtnRechercher->click();
+    const QStringList records = Lines(window.Memo);
+    QVERIFY(records.size() >= domain_.users.size());
+    window.CBCN->lineEdit()->setText(u"Frozen %USER_ID%"_s);
+
+    // The window runs each directory call on its one thread: each click must come back
+    // within the bound even though the controller never answers.
+    ControllerFault frozen(Fault::Frozen, std::chrono::milliseconds(2 * kBoundMs));
+    QVERIFY(frozen.inEffect());
+    QElapsedTimer clock;
+    clock.start();
+    window.btnRenommer->click();
+    QVERIFY2(clock.elapsed() < kBoundMs, qPrintable(u"the pass took %1 ms"_s.arg(clock.elapsed())));
+    const QStringList pass = Lines(window.Memo).mid(records.size());
+    QCOMPARE(pass.first(), QString(112, u'#'));
+    // The same lines as a pass of lumeran-cli: each record its attempt and its failure.
+    const QStringList attempts = StartingWith(pass, u"[MOVING] "_s);
+    const QStringList failures = StartingWith(pass, u"[ERROR]  "_s);
+    QCOMPARE(attempts.size(), records.size());
+    QCOMPARE(failures.size(), records.size());
+    QCOMPARE(pass.size(), 1 + 2 * records.size());
+    for (const QString& line : failures)
+        QVERIFY2(line.endsWith(u"(Code : 0x8007203A)"_s) || line.endsWith(u"(Code : 0x800705B4)"_s), qPrintable(line));
+    QCOMPARE(window.ProgressBar->position(), 0);
+
+    clock.restart();
+    window.BtnRechercher->click();
+    QVERIFY2(clock.elapsed() < kBoundMs, qPrintable(u"the search took %1 ms"_s.arg(clock.elapsed())));
+    for (const QString& record : records)
+        QVERIFY2(!Lines(window.Memo).contains(record), qPrintable(record));
+    QVERIFY(frozen.end());
 }
 
 QTEST_MAIN(TestWindowDomain)
