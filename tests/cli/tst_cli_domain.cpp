@@ -471,6 +471,7 @@ void TestCliDomain::searchFailuresAreTold()
 
 void TestCliDomain::controllerLostDuringTheSearch_data()
 {
+    QTest::addColumn<Fault>("fault");
     QTest::addColumn<int>("pageSize");
     QTest::addColumn<int>("stopAfterMs");
     QTest::addColumn<QString>("storeBytes");
@@ -479,14 +480,20 @@ void TestCliDomain::controllerLostDuringTheSearch_data()
     // 1,000 it is over at once and the attribute reads take the next second or two. The
     // reads go to the server when the search store holds nothing (as for the objects
     // past its bound): served from it, they would not notice the controller is gone.
-    QTest::newRow("during the DN search") << 1 << 400 << QString() << false;
-    QTest::newRow("during the attribute reads") << 1000 << 1200 << u"0"_s << true;
+    // Stopped, the controller refuses at once; frozen or dropping packets, it leaves
+    // each call to its time-out, and the search must still end within the bound.
+    for (const auto& [name, fault] : {std::pair{"stopped", Fault::Stopped}, std::pair{"frozen", Fault::Frozen},
+                                      std::pair{"dropping packets", Fault::DroppingPackets}}) {
+        QTest::addRow("%s during the DN search", name) << fault << 1 << 400 << QString() << false;
+        QTest::addRow("%s during the attribute reads", name) << fault << 1000 << 800 << u"0"_s << true;
+    }
 }
 
 // Objects whose values were never read get no line, the lines that come out are whole,
 // and the search says it failed: fed to a rename pass, nothing is renamed from nothing.
 void TestCliDomain::controllerLostDuringTheSearch()
 {
+    QFETCH(Fault, fault);
     QFETCH(int, pageSize);
     QFETCH(int, stopAfterMs);
     QFETCH(QString, storeBytes);
@@ -513,9 +520,13 @@ void TestCliDomain::controllerLostDuringTheSearch()
         cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"search"_s});
         QVERIFY(cli.waitForStarted());
         QThread::msleep(stopAfterMs);
-        QCOMPARE(QProcess::execute(domain_.stopCommand, {}), 0);
-        QVERIFY(cli.waitForFinished(300000));
-        QCOMPARE(QProcess::execute(domain_.startCommand, {}), 0);
+        ControllerFault away(fault);
+        QVERIFY(away.inEffect());
+        const bool ended = cli.waitForFinished(kBoundMs);
+        if (!ended)
+            cli.kill();
+        QVERIFY(away.end());
+        QVERIFY2(ended, "the search did not end within 90 s of the fault");
         lines = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         errors = QString::fromUtf8(cli.readAllStandardError());
         if (cli.exitCode() == 0 && lines == complete.lines) {
