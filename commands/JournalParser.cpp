@@ -55,11 +55,18 @@ QStringList SplitTextLines(QStringView text)
     return lines;
 }
 
+QStringView WithoutZeroPadding(QStringView text)
+{
+    while (!text.isEmpty() && text.back() == u'\0')
+        text.chop(1);
+    return text;
+}
+
 ParsedJournal ParseJournal(QStringView text)
 {
     ParsedJournal journal;
     bool inHeader = true;
-    for (const QString& line : SplitTextLines(text)) {
+    for (const QString& line : SplitTextLines(WithoutZeroPadding(text))) {
         if (inHeader && line.startsWith(u'#') && !line.startsWith(QStringLiteral("##"))) {
             if (std::optional<QString> server = HeaderValue(line, kJournalServerKey); server && !journal.server)
                 journal.server = std::move(server);

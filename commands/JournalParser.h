@@ -37,7 +37,11 @@ struct ParsedJournal {
 // or a text that ends with a line end adds no empty line.
 QStringList SplitTextLines(QStringView text);
 
-// Any text is read: lines that are neither header nor result lines are ignored.
+// A journal a crash left behind ends in the zeros written ahead of its lines; they are
+// no part of its text.
+QStringView WithoutZeroPadding(QStringView text);
+
+// Any text is read, without its zero padding: lines that are neither header nor result lines are ignored.
 ParsedJournal ParseJournal(QStringView text);
 
 } // namespace lumeran

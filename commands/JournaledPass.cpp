@@ -16,7 +16,7 @@ PassSummary RunJournaledRename(const QString& journalPath, const QString& server
     RenameJournal journal = RenameJournal::create(journalPath, header);
     JournaledLog journaled(log, journal);
     const PassSummary summary = RunRenameCommand(server, readFormula, journaled, progress, options);
-    journal.sync();
+    journal.finish();
     return summary;
 }
 
@@ -29,7 +29,7 @@ PassSummary RunJournaledUndo(const QString& journalPath, const QString& undoOf, 
     RenameJournal file = RenameJournal::create(journalPath, header);
     JournaledLog journaled(log, file);
     const PassSummary summary = RunUndoCommand(server, journal, journaled, progress, options);
-    file.sync();
+    file.finish();
     return summary;
 }
 

@@ -10,11 +10,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumeran {
 
 namespace {
+
+// Zeroed space is added a MiB at a time: a pass of a few thousand renames fits in one
+// step, and the file system records each step's new length with the line that needed it.
+constexpr qint64 kZeroStep = 1 << 20;
 
 QString Tr(const char* text)
 {
@@ -113,17 +118,25 @@ RenameJournal RenameJournal::create(const QString& givenPath, const JournalHeade
 RenameJournal::RenameJournal(int fd, QString path)
     : fd_(fd), path_(std::move(path))
 {
+    // A device or a pipe given with --journal is written in order, as it comes.
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode))
+        zeroedEnd_ = 0;
 }
 
 RenameJournal::RenameJournal(RenameJournal&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_))
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), length_(other.length_),
+      zeroedEnd_(other.zeroedEnd_)
 {
 }
 
 RenameJournal::~RenameJournal()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    // A reader drops the zeros should the file keep them.
+    (void)cutToLength();
+    ::close(fd_);
 }
 
 void RenameJournal::write(const QStringList& lines, bool durable)
@@ -131,19 +144,50 @@ void RenameJournal::write(const QStringList& lines, bool durable)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + '\n';
+    if (zeroedEnd_ >= 0 && length_ + bytes.size() > zeroedEnd_)
+        zeroAhead(length_ + bytes.size());
+    append(bytes);
+    if (durable)
+        sync();
+}
+
+// Writes all of bytes at the journal's end, at its length in a regular file.
+void RenameJournal::append(const QByteArray& bytes)
+{
     const char* at = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd_, at, size_t(left));
+        const ssize_t written = zeroedEnd_ >= 0 ? ::pwrite(fd_, at, size_t(left), off_t(length_))
+                                                : ::write(fd_, at, size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, written < 0 ? errno : ENOSPC);
         at += written;
         left -= written;
+        length_ += written;
     }
-    if (durable)
-        sync();
+}
+
+// Zeroes the file from where its zeroed space ends to past end. Written zeros, not
+// reserved space: the file system would record the first write into a reserved block
+// as a change of its own, at every line.
+void RenameJournal::zeroAhead(qint64 end)
+{
+    static const QByteArray zeros(kZeroStep, '\0');
+    while (zeroedEnd_ < end) {
+        const ssize_t written = ::pwrite(fd_, zeros.constData(), size_t(zeros.size()), off_t(zeroedEnd_));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, written < 0 ? errno : ENOSPC);
+        zeroedEnd_ += written;
+    }
+}
+
+bool RenameJournal::cutToLength() const
+{
+    return zeroedEnd_ <= length_ || ::ftruncate(fd_, off_t(length_)) == 0;
 }
 
 void RenameJournal::sync()
@@ -152,6 +196,14 @@ void RenameJournal::sync()
     // both on disk without the other metadata fsync would also write.
     if (::fdatasync(fd_) != 0)
         Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, errno);
+}
+
+void RenameJournal::finish()
+{
+    if (!cutToLength())
+        Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, errno);
+    zeroedEnd_ = std::min(zeroedEnd_, length_);
+    sync();
 }
 
 } // namespace lumeran

@@ -33,7 +33,11 @@ QString DefaultJournalDirectory();
 // The file name of a pass started at that moment: "20261213T040805.123Z.journal".
 QString JournalFileName(const QDateTime& startedUtc);
 
-// The file descriptor is closed when the journal is destroyed.
+// A journal in a regular file is written into space zeroed ahead of it, so that putting a
+// line on disk writes that line and nothing of the file system's own records; finish()
+// cuts the file to what was written. One a crash left behind ends in zeros, which a
+// reader drops (WithoutZeroPadding). The file descriptor is closed when the journal is
+// destroyed, which also cuts the file should finish() not have run.
 class RenameJournal {
 public:
     // Creates the file (and its directory when it is the default one): a given path
@@ -47,15 +51,22 @@ public:
 
     // Writes the lines; with durable, returns only once they are on disk. Throws JournalError.
     void write(const QStringList& lines, bool durable);
-    // Puts everything written on disk. Throws JournalError.
-    void sync();
+    // Cuts the file to what was written and puts it on disk. Throws JournalError.
+    void finish();
 
     const QString& path() const { return path_; }
 
 private:
     RenameJournal(int fd, QString path);
+    void append(const QByteArray& bytes);
+    void sync();
+    void zeroAhead(qint64 end);
+    bool cutToLength() const;
+
     int fd_;
     QString path_;
+    qint64 length_ = 0;     // what was written
+    qint64 zeroedEnd_ = -1; // where the zeroed space ends; -1: not a regular file, written in order
 };
 
 } // namespace lumeran

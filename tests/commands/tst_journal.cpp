@@ -69,7 +69,7 @@ QStringList FileLines(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return SplitTextLines(QString::fromUtf8(file.readAll()));
+    return SplitTextLines(WithoutZeroPadding(QString::fromUtf8(file.readAll())));
 }
 
 } // namespace
@@ -122,6 +122,9 @@ void TestJournal::parsing_data()
                                        << QStringList{u"CN=a,OU=x>CN=b,OU=x none"_s};
     QTest::newRow("truncated [MOVING]") << moveAB + u"\n[OK]     \"CN=b,OU=x\"\n[MOVING] \"CN=c,OU=x\" -> \"CN=d"_s
                                         << u"-"_s << QStringList{u"CN=a,OU=x>CN=b,OU=x ok"_s};
+    QTest::newRow("a crash's zero padding after a line cut before its end")
+        << moveAB + u"\n[OK]     \"CN=b,OU=x\""_s + QString(300, QChar(0)) << u"-"_s
+        << QStringList{u"CN=a,OU=x>CN=b,OU=x ok"_s};
     QTest::newRow("an arrow inside a name")
         << u"[MOVING] \"CN=a\" -> \"b,OU=x\" -> \"CN=c,OU=x\""_s << u"-"_s
         << QStringList{u"CN=a\" -> \"b,OU=x>CN=c,OU=x none"_s};
@@ -163,6 +166,10 @@ void TestJournal::journalHoldsEveryResultLineAndEachMoveBeforeItsRename()
     QVERIFY(written.contains(u"# principal: tester@EXAMPLE.COM"_s));
     QCOMPARE(summary.renamed, 3);
     QCOMPARE(summary.skipped, 1);
+    // The space zeroed ahead of the lines is cut off once the pass ends.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains('\0'));
 
     // A dry run's log and an empty log leave no journal behind.
     ListLog empty;
