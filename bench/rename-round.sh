@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Inside a fresh test domain: renames the first N bulk users to "Family Given (uid)",
-# with lumeran-cli or with ldapmodrdn on one connection, and prints the seconds taken.
-#   rename-round.sh lumeran|ldapmodrdn N
+# with lumeran-cli, with lumeran-cli whose journal is written but never flushed to disk,
+# or with ldapmodrdn on one connection, and prints the seconds taken.
+#   rename-round.sh lumeran|lumeran-no-flush|ldapmodrdn N
 set -euo pipefail
 tool=$1
 count=$2
@@ -16,8 +17,10 @@ for ((i = 1; i <= count; i++)); do
 done
 t0=$(date +%s.%N)
 case "$tool" in
-    lumeran)
-        "$LUMERAN_BENCH_CLI" rename --server "$LUMERAN_TEST_SERVER" \
+    lumeran | lumeran-no-flush)
+        preload=""
+        [ "$tool" = lumeran ] || preload=$LUMERAN_BENCH_NO_FLUSH
+        LD_PRELOAD=$preload "$LUMERAN_BENCH_CLI" rename --server "$LUMERAN_TEST_SERVER" \
             --formula '%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)' "$work/records" >"$work/out"
         [ "$(grep -c '^\[OK\]' "$work/out")" -eq "$count" ] ;;
     ldapmodrdn)

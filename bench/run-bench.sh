@@ -18,6 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LUMERAN_BENCH_CLI="$build/cli/lumeran-cli"
 export LUMERAN_BENCH_WINDOW="$build/tools/window_demo"
+export LUMERAN_BENCH_NO_FLUSH="$build/bench/libbench_no_flush.so"
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a/b}'; }
@@ -36,12 +37,15 @@ done
     >"$work/window"
 grep '^window' "$work/window" | cut -d' ' -f2- >"$work/window-runs"
 
-# 3: renames, each tool on a fresh copy of the domain.
+# 3: renames, each on a fresh copy of the domain: lumeran-cli with its journal, the same
+# without the journal's flushes, and ldapmodrdn.
 for ((r = 1; r <= runs; r++)); do
     lumeran=$("$fixture" --users "$rename_users" -- "$root/bench/rename-round.sh" lumeran "$renames")
+    unflushed=$("$fixture" --users "$rename_users" -- "$root/bench/rename-round.sh" lumeran-no-flush "$renames")
     standard=$("$fixture" --users "$rename_users" -- "$root/bench/rename-round.sh" ldapmodrdn "$renames")
     echo "$lumeran $standard $(ratio "$lumeran" "$standard")" >>"$work/rename"
-    echo "bench: rename run $r: lumeran-cli $lumeran s, ldapmodrdn $standard s" >&2
+    echo "$unflushed $standard $(ratio "$unflushed" "$standard")" >>"$work/rename-unflushed"
+    echo "bench: rename run $r: lumeran-cli $lumeran s, without the journal's flushes $unflushed s, ldapmodrdn $standard s" >&2
 done
 
 # 4: the log view, with and without the highlighter.
@@ -72,4 +76,5 @@ echo "| measure (median of $runs) | lumeran | baseline | ratio (per run, median)
 echo "|---|---|---|---|"
 row "the window finding $largest users (demo program under Xvfb) vs lumeran-cli search" "$work/window-runs"
 row "rename of $renames users (lumeran-cli vs ldapmodrdn -r -f)" "$work/rename"
+row "the same without the journal's flushes to disk" "$work/rename-unflushed"
 grep '^|' "$work/logview" || true
