@@ -46,6 +46,24 @@ void SyncDirectoryOf(const QString& path)
     ::close(dir);
 }
 
+// Writes all of size bytes at offset, or at the end of the file when offset is negative.
+// Returns 0, or the error.
+int WriteFully(int fd, const char* at, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t written = offset < 0 ? ::write(fd, at, size_t(size)) : ::pwrite(fd, at, size_t(size), off_t(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        at += written;
+        size -= written;
+        if (offset >= 0)
+            offset += written;
+    }
+    return 0;
+}
+
 QString HeaderText(const JournalHeader& header)
 {
     auto line = [](const QString& key, const QString& value) { return QStringLiteral("# %1: %2\n").arg(key, value); };
@@ -154,19 +172,9 @@ void RenameJournal::write(const QStringList& lines, bool durable)
 // Writes all of bytes at the journal's end, at its length in a regular file.
 void RenameJournal::append(const QByteArray& bytes)
 {
-    const char* at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = zeroedEnd_ >= 0 ? ::pwrite(fd_, at, size_t(left), off_t(length_))
-                                                : ::write(fd_, at, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, written < 0 ? errno : ENOSPC);
-        at += written;
-        left -= written;
-        length_ += written;
-    }
+    if (const int error = WriteFully(fd_, bytes.constData(), bytes.size(), zeroedEnd_ >= 0 ? length_ : -1))
+        Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, error);
+    length_ += bytes.size();
 }
 
 // Zeroes the file from where its zeroed space ends to past end. Written zeros, not
@@ -176,18 +184,16 @@ void RenameJournal::zeroAhead(qint64 end)
 {
     static const QByteArray zeros(kZeroStep, '\0');
     while (zeroedEnd_ < end) {
-        const ssize_t written = ::pwrite(fd_, zeros.constData(), size_t(zeros.size()), off_t(zeroedEnd_));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, written < 0 ? errno : ENOSPC);
-        zeroedEnd_ += written;
+        if (const int error = WriteFully(fd_, zeros.constData(), zeros.size(), zeroedEnd_))
+            Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, error);
+        zeroedEnd_ += zeros.size();
     }
 }
 
+// Also drops zeros a failed step may have left past the zeroed space.
 bool RenameJournal::cutToLength() const
 {
-    return zeroedEnd_ <= length_ || ::ftruncate(fd_, off_t(length_)) == 0;
+    return zeroedEnd_ < 0 || ::ftruncate(fd_, off_t(length_)) == 0;
 }
 
 void RenameJournal::sync()
