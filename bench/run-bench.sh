@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ./run bench: lumeran against the standard OpenLDAP tools on test domains of 1,000,
 # 10,000 and 100,000 users, the window against the command line, a rename pass with and
-# without its journal's flushes, and the log view against a bare text view. Every ratio comes from one run; the tables quote medians.
+# without its journal's flushes, and the log view against a bare text view. Every ratio
+# comes from one run; the tables quote medians.
 # LUMERAN_BENCH_RUNS sets the number of runs (default 3), LUMERAN_BENCH_USERS the
 # domain sizes of the search rows (default "1000 10000 100000"; the window row uses
 # the largest).
