@@ -3,6 +3,8 @@
 // decoder, Kerberos context, cache and principal, the resolver state, addrinfo lists.
 #pragma once
 
+#include "directory/platform/linux/PipeSignal.h"
+
 #include <krb5/krb5.h>
 #include <ldap.h>
 #include <netdb.h>
@@ -14,8 +16,13 @@
 
 namespace lumeran::platform::linuxos {
 
+// Unbinding writes a last request, to a server that may be gone.
 struct LdapUnbinder {
-    void operator()(LDAP* ld) const { ldap_unbind_ext_s(ld, nullptr, nullptr); }
+    void operator()(LDAP* ld) const
+    {
+        const PipeSignalHeld held;
+        ldap_unbind_ext_s(ld, nullptr, nullptr);
+    }
 };
 using LdapHandle = std::unique_ptr<LDAP, LdapUnbinder>;
 

@@ -1,5 +1,7 @@
 #include "directory/platform/linux/ConnectionPool.h"
 
+#include "directory/platform/linux/PipeSignal.h"
+
 namespace lumeran::platform::linuxos {
 
 namespace {
@@ -18,6 +20,7 @@ ConnectionPool::ConnectionPool(KerberosIdentity& identity, UnreachableServers& u
 
 int ConnectionPool::run(const QByteArray& uri, const std::function<int(LDAP*)>& operation, Retry retry)
 {
+    const PipeSignalHeld held;
     const UnreachableServers::Key key(uri, identity_.currentPrincipal());
     if (unreachable_.failedRecently(key))
         return LDAP_SERVER_DOWN;

@@ -1,5 +1,7 @@
 #include "directory/platform/linux/LdapConnection.h"
 
+#include "directory/platform/linux/PipeSignal.h"
+
 #include <sasl/sasl.h>
 
 #include <sys/time.h>
@@ -82,6 +84,7 @@ int BindAsCurrentUser(LDAP* ld)
         if (const int rc = ldap_set_option(ld, LDAP_OPT_X_SASL_SECPROPS, "minssf=56"); rc != LDAP_OPT_SUCCESS)
             return LDAP_LOCAL_ERROR;
     }
+    const PipeSignalHeld held;
     return ldap_sasl_interactive_bind_s(ld, nullptr, local ? "EXTERNAL" : "GSSAPI", nullptr, nullptr,
                                         LDAP_SASL_QUIET, SaslInteract, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "directory/platform/linux/KerberosIdentity.h"
 #include "directory/platform/linux/KerberosReason.h"
 #include "directory/platform/linux/LdapConnection.h"
+#include "directory/platform/linux/PipeSignal.h"
 #include "directory/platform/linux/SearchStore.h"
 #include "directory/platform/linux/ServerText.h"
 #include "directory/platform/linux/StatusCodes.h"
@@ -70,8 +71,11 @@ int SearchPage(LDAP* ld, const QByteArray& base, int scope, const QByteArray& fi
     LDAPControl* serverControls[] = {pageControl.get(), nullptr};
 
     LDAPMessage* rawMessage = nullptr;
-    const int rc = ldap_search_ext_s(ld, base.constData(), scope, filter.constData(), attributes, attributesOnly,
-                                     serverControls, nullptr, nullptr, LDAP_NO_LIMIT, &rawMessage);
+    const int rc = [&] {
+        const PipeSignalHeld held;
+        return ldap_search_ext_s(ld, base.constData(), scope, filter.constData(), attributes, attributesOnly,
+                                 serverControls, nullptr, nullptr, LDAP_NO_LIMIT, &rawMessage);
+    }();
     LdapMessageHandle message(rawMessage);
     cookie = {};
     if (!message)
