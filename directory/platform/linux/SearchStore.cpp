@@ -106,29 +106,28 @@ void SearchStore::keep(LDAP* ld, LDAPMessage* entry, const QByteArray& dn)
     bytes_ += cost;
 }
 
-const SearchStore::Entry* SearchStore::find(const QByteArray& uri, const QString& identity, const QByteArray& dn) const
+bool SearchStore::serves(const QByteArray& uri, const QString& identity) const
 {
-    if (entries_.isEmpty() || uri != uri_ || identity != identity_)
-        return nullptr;
-    const auto found = entries_.constFind(dn);
-    return found == entries_.cend() ? nullptr : &found.value();
+    return !entries_.isEmpty() && uri == uri_ && identity == identity_;
 }
 
 bool SearchStore::holds(const QByteArray& uri, const QString& identity, const QString& dn) const
 {
-    return find(uri, identity, dn.toUtf8()) != nullptr;
+    return serves(uri, identity) && entries_.contains(dn.toUtf8());
 }
 
 bool SearchStore::take(const QByteArray& uri, const QString& identity, const QString& dn, const QString& lowerAttribute,
                        QVariant& value)
 {
+    if (!serves(uri, identity))
+        return false;
     const QByteArray key = dn.toUtf8();
-    if (!find(uri, identity, key))
+    const auto entry = entries_.find(key);
+    if (entry == entries_.end())
         return false;
     const qsizetype slot = attributes_.indexOf(lowerAttribute.toUtf8());
     if (slot < 0)
         return false;
-    const auto entry = entries_.find(key);
     value = DecodeSlot(entry->values, slot);
     entry->unread &= ~(quint32(1) << slot);
     if (entry->unread == 0) {

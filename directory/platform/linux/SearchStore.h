@@ -55,7 +55,8 @@ private:
         quint32 unread = 0; // a bit per attribute not read yet
     };
 
-    const Entry* find(const QByteArray& uri, const QString& identity, const QByteArray& dn) const;
+    // Whether reads by that identity on that server may come from the store at all.
+    bool serves(const QByteArray& uri, const QString& identity) const;
 
     QByteArray uri_;
     QString identity_;
