@@ -89,6 +89,16 @@ int BindAsCurrentUser(LDAP* ld)
                                         LDAP_SASL_QUIET, SaslInteract, nullptr);
 }
 
+std::vector<char*> AttributeList(const QByteArrayList& names)
+{
+    std::vector<char*> list;
+    list.reserve(size_t(names.size()) + 1);
+    for (const QByteArray& name : names)
+        list.push_back(const_cast<char*>(name.constData()));
+    list.push_back(nullptr);
+    return list;
+}
+
 quint32 ToWindowsLdapCode(int openLdapCode)
 {
     if (openLdapCode >= 0)

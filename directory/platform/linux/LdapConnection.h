@@ -7,7 +7,10 @@
 #include "directory/platform/linux/CHandles.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
+
+#include <vector>
 
 namespace lumeran::platform::linuxos {
 
@@ -25,5 +28,8 @@ int BindAsCurrentUser(LDAP* ld);
 quint32 ToWindowsLdapCode(int openLdapCode);
 
 QString FromUtf8(const char* text);
+
+// The names as libldap takes a list of attributes: pointers into names, then a null.
+std::vector<char*> AttributeList(const QByteArrayList& names);
 
 } // namespace lumeran::platform::linuxos

@@ -188,13 +188,9 @@ quint32 OpenLdapClient::searchSync(LdapSession* session, const char16_t* base, q
         wanted = asked_->forSearch();
         store_->begin(SessionUri(Ld(session)), identity_->currentPrincipal(), wanted);
     }
-    std::vector<char*> attributeList;
-    for (const QByteArray& name : wanted)
-        attributeList.push_back(const_cast<char*>(name.constData()));
-    char noAttributes[] = LDAP_NO_ATTRS;
-    if (attributeList.empty())
-        attributeList.push_back(noAttributes);
-    attributeList.push_back(nullptr);
+    if (wanted.isEmpty())
+        wanted = {QByteArrayLiteral(LDAP_NO_ATTRS)};
+    std::vector<char*> attributeList = AttributeList(wanted);
 
     auto paged = std::make_unique<PagedResult>();
     PageCookie cookie;

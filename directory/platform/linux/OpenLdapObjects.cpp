@@ -4,6 +4,7 @@
 #include "directory/platform/linux/AttributeValues.h"
 #include "directory/platform/linux/ConnectionPool.h"
 #include "directory/platform/linux/KerberosReason.h"
+#include "directory/platform/linux/LdapConnection.h"
 #include "directory/platform/linux/SearchStore.h"
 #include "directory/platform/linux/ServerText.h"
 #include "directory/platform/linux/StatusCodes.h"
@@ -37,10 +38,7 @@ int ReadEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn, co
 {
     const QByteArray base = dn.toUtf8();
     return pool.run(uri, [&](LDAP* ld) {
-        std::vector<char*> attributes;
-        for (const QByteArray& name : requested)
-            attributes.push_back(const_cast<char*>(name.constData()));
-        attributes.push_back(nullptr);
+        std::vector<char*> attributes = AttributeList(requested);
         LDAPMessage* raw = nullptr;
         const int rc = ldap_search_ext_s(ld, base.constData(), LDAP_SCOPE_BASE, "(objectClass=*)",
                                          attributes.data(), 0, nullptr, nullptr, nullptr, 1, &raw);
