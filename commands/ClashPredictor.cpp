@@ -11,12 +11,11 @@ QString DnKey(const QString& dn)
     QStringList elements;
     QString rest = dn;
     while (!rest.isEmpty()) {
-        const QString parent = GetParentDN(rest, 1);
-        const QString element = parent.isEmpty() ? rest : rest.left(rest.size() - parent.size() - 1);
+        const QString element = FirstDnElement(rest);
         const qsizetype equals = element.indexOf(u'=');
         elements << element.left(equals).trimmed().toCaseFolded() + u'='
                         + UnescapeDnValue(element.mid(equals + 1)).toCaseFolded();
-        rest = parent;
+        rest = GetParentDN(rest, 1);
     }
     return elements.join(u',');
 }

@@ -3,7 +3,7 @@
 #include "commands/ProgressSteps.h"
 #include "commands/ResultLines.h"
 #include "directory/ObjectAccess.h"
-#include "text/Fields.h"
+#include "text/DistinguishedName.h"
 
 namespace lumeran {
 
@@ -13,14 +13,6 @@ namespace {
 // only looked for, and left alone.
 const QString kGoneMessage = QStringLiteral(
     "the object is under neither name: renamed or deleted since the pass, left as it is");
-
-// "CN=Doe\, John" of "CN=Doe\, John,OU=Staff,DC=example": the element before the
-// first comma that no backslash escapes.
-QString FirstElement(const QString& dn)
-{
-    const QString parent = GetParentDN(dn, 1);
-    return parent.isEmpty() ? dn : dn.left(dn.size() - parent.size() - 1);
-}
 
 } // namespace
 
@@ -72,7 +64,7 @@ PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, 
             ++summary.renamed;
             continue;
         }
-        const HRESULT status = RenameDirectoryObject(server, rename.newDn, FirstElement(rename.oldDn));
+        const HRESULT status = RenameDirectoryObject(server, rename.newDn, FirstDnElement(rename.oldDn));
         log.append(status == 0 ? OkLine(rename.oldDn) : ErrorLine(rename.oldDn, status));
         ++(status == 0 ? summary.renamed : summary.failed);
     }

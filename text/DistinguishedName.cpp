@@ -77,12 +77,16 @@ QString UnescapeDnValue(const QString& escaped)
     return value;
 }
 
-QString FirstRdnValue(const QString& dn)
+QString FirstDnElement(const QString& dn)
 {
     const QString parent = GetParentDN(dn, 1);
-    // Without a parent the whole name is the first element (unless it ended on a comma).
     const qsizetype elementLength = parent.isEmpty() && !dn.endsWith(u',') ? dn.size() : dn.size() - parent.size() - 1;
-    const QString element = dn.left(elementLength);
+    return dn.left(elementLength);
+}
+
+QString FirstRdnValue(const QString& dn)
+{
+    const QString element = FirstDnElement(dn);
     const qsizetype equals = element.indexOf(u'=');
     return UnescapeDnValue(element.mid(equals + 1));
 }

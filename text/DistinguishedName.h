@@ -16,6 +16,10 @@ QString EscapeDnValue(const QString& value);
 // are read as UTF-8 ("\C3\A9" is "é").
 QString UnescapeDnValue(const QString& escaped);
 
+// The DN's first element as written: "CN=Doe\, John" of "CN=Doe\, John,OU=x"; the whole
+// name when it has no parent (without a comma it ends on).
+QString FirstDnElement(const QString& dn);
+
 // The value of the DN's first element, escapes undone: "CN=Doe\, John,OU=x" -> "Doe, John".
 QString FirstRdnValue(const QString& dn);
 
