@@ -36,6 +36,12 @@ QString GeneralUsage()
         "tell more.\n");
 }
 
+// What --help and "help" print: the general usage, then each command's.
+QString FullUsage()
+{
+    return GeneralUsage() + u'\n' + SearchUsage() + u'\n' + RenameUsage() + u'\n' + UndoUsage();
+}
+
 // The arguments after the program's name; returns the exit status.
 int Run(const QStringList& arguments)
 {
@@ -45,7 +51,7 @@ int Run(const QStringList& arguments)
     parser.stopAtFirstArgument();
     const QString problem = parser.parse(arguments);
     if (parser.helpWanted()) {
-        Print(stdout, GeneralUsage() + u'\n' + SearchUsage() + u'\n' + RenameUsage() + u'\n' + UndoUsage());
+        Print(stdout, FullUsage());
         return kExitSuccess;
     }
     if (parser.isSet(version)) {
@@ -60,7 +66,7 @@ int Run(const QStringList& arguments)
         return UsageError(QCoreApplication::translate("lumeran-cli", "a command is needed"), GeneralUsage());
     const QString command = rest.takeFirst();
     if (command == QStringLiteral("help")) {
-        Print(stdout, GeneralUsage() + u'\n' + SearchUsage() + u'\n' + RenameUsage() + u'\n' + UndoUsage());
+        Print(stdout, FullUsage());
         return kExitSuccess;
     }
     if (command == QStringLiteral("search"))
