@@ -7,6 +7,7 @@
 #include "gui/logview/LogViewWidget.h"
 #include "gui/MainWindow.h"
 #include "gui/widgets/ProgressBarWidget.h"
+#include "tests/support/CliProcess.h"
 #include "tests/support/ControllerFault.h"
 #include "tests/support/TestDomain.h"
 
@@ -41,16 +42,6 @@ bool RecordsInOrder(const QStringList& lines, const QStringList& dns)
         ++from;
     }
     return true;
-}
-
-QStringList StartingWith(const QStringList& lines, const QString& prefix)
-{
-    QStringList found;
-    for (const QString& line : lines) {
-        if (line.startsWith(prefix))
-            found << line;
-    }
-    return found;
 }
 
 // How long a click may keep the window once the controller stopped answering.
@@ -253,8 +244,8 @@ void TestWindowDomain::frozenControllerGivesTheWindowBack()
     const QStringList pass = Lines(window.Memo).mid(records.size());
     QCOMPARE(pass.first(), QString(112, u'#'));
     // The same lines as a pass of lumeran-cli: each record its attempt and its failure.
-    const QStringList attempts = StartingWith(pass, u"[MOVING] "_s);
-    const QStringList failures = StartingWith(pass, u"[ERROR]  "_s);
+    const QStringList attempts = Matching(pass, u"[MOVING] "_s);
+    const QStringList failures = Matching(pass, u"[ERROR]  "_s);
     QCOMPARE(attempts.size(), records.size());
     QCOMPARE(failures.size(), records.size());
     QCOMPARE(pass.size(), 1 + 2 * records.size());
