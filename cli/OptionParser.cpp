@@ -18,6 +18,21 @@ QString Written(const QString& name)
 
 } // namespace
 
+QCommandLineOption ServerOption()
+{
+    return QCommandLineOption(QStringLiteral("server"), QString(), QStringLiteral("S"));
+}
+
+QCommandLineOption DryRunOption()
+{
+    return QCommandLineOption(QStringLiteral("dry-run"));
+}
+
+QCommandLineOption JournalOption()
+{
+    return QCommandLineOption(QStringLiteral("journal"), QString(), QStringLiteral("J"));
+}
+
 OptionParser::OptionParser(const QList<QCommandLineOption>& options)
     : help_(QStringList{QStringLiteral("h"), QStringLiteral("help")})
     , options_(options)

@@ -11,6 +11,11 @@
 
 namespace lumeran::cli {
 
+// The options several commands share, spelt once: --server S, --dry-run, --journal J.
+QCommandLineOption ServerOption();
+QCommandLineOption DryRunOption();
+QCommandLineOption JournalOption();
+
 class OptionParser {
 public:
     // -h/--help comes with every option list.

@@ -45,9 +45,9 @@ QString RenameUsage()
 int RunRenameCli(const QStringList& arguments)
 {
     const QCommandLineOption formula(QStringLiteral("formula"), QString(), QStringLiteral("F"));
-    const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("S"));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
-    const QCommandLineOption journal(QStringLiteral("journal"), QString(), QStringLiteral("J"));
+    const QCommandLineOption server = ServerOption();
+    const QCommandLineOption dryRun = DryRunOption();
+    const QCommandLineOption journal = JournalOption();
     OptionParser parser({formula, server, dryRun, journal});
     if (const std::optional<int> finished = parser.parseOrFinish(arguments, RenameUsage()))
         return *finished;

@@ -54,7 +54,7 @@ QString SearchUsage()
 
 int RunSearchCli(const QStringList& arguments)
 {
-    const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("S"));
+    const QCommandLineOption server = ServerOption();
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("N"));
     const QCommandLineOption base(QStringLiteral("base"), QString(), QStringLiteral("DN"));
     const QCommandLineOption filter(QStringLiteral("filter"), QString(), QStringLiteral("F"),

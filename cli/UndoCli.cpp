@@ -35,9 +35,9 @@ QString UndoUsage()
 
 int RunUndoCli(const QStringList& arguments)
 {
-    const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("S"));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
-    const QCommandLineOption journal(QStringLiteral("journal"), QString(), QStringLiteral("J"));
+    const QCommandLineOption server = ServerOption();
+    const QCommandLineOption dryRun = DryRunOption();
+    const QCommandLineOption journal = JournalOption();
     OptionParser parser({server, dryRun, journal});
     if (const std::optional<int> finished = parser.parseOrFinish(arguments, UndoUsage()))
         return *finished;
