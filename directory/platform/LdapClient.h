@@ -1,6 +1,6 @@
 // The LDAP client operations the search session needs, with the contracts of the
 // native Windows LDAP client: opaque handles, zero-terminated UTF-16 texts, LDAP
-// result codes. Linux: linux/OpenLdapClient.
+// result codes. Both systems: ldap/PagedLdapClient.
 #pragma once
 
 #include <QtGlobal>
@@ -19,9 +19,13 @@ constexpr quint32 kLdapAuthNtlm = 0x1086; // "the identity of the user who runs 
 constexpr int kLdapOptServerExtError = 0x34;
 
 constexpr quint32 kLdapSuccess = 0x00;
+constexpr quint32 kLdapNoSuchObject = 0x20;
 constexpr quint32 kLdapServerDown = 0x51;
 constexpr quint32 kLdapLocalError = 0x52;
+constexpr quint32 kLdapTimeout = 0x55;
+constexpr quint32 kLdapAuthUnknown = 0x56;
 constexpr quint32 kLdapParamError = 0x59;
+constexpr quint32 kLdapConnectError = 0x5B;
 
 class LdapClient {
 public:

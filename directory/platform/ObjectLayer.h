@@ -1,7 +1,7 @@
 // Directory objects reached by path, with the contracts of the native object layer
 // (ADSI): bind a path "LDAP://server/DN" for an interface, read one attribute as a
 // variant, rename inside a container. Failures are negative HRESULTs.
-// Linux: linux/OpenLdapObjects.
+// Both systems: ldap/LdapObjects.
 #pragma once
 
 #include <QString>

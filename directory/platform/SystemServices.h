@@ -1,7 +1,7 @@
 // Network management (domain controller, primary domain) and kernel services
 // (environment, locale, message texts), with the contracts of their Windows
 // counterparts. Platform-allocated buffers come back as owned values.
-// Linux: linux/LinuxNetwork, linux/LinuxKernel.
+// Linux: linux/LinuxNetwork, linux/LinuxKernel; Windows: windows/WindowsNetwork, windows/WindowsKernel.
 #pragma once
 
 #include <QString>

@@ -20,12 +20,12 @@ namespace {
 // A Linux platform of the test's own, in use for its life, its search store bounded
 // at storeBytes.
 struct OwnPlatform {
-    explicit OwnPlatform(qsizetype storeBytes) { linuxPlatform.searchStore.setBound(storeBytes); }
-    qsizetype entriesHeld() const { return linuxPlatform.searchStore.entryCount(); }
+    explicit OwnPlatform(qsizetype storeBytes) { linuxPlatform.ldap.searchStore.setBound(storeBytes); }
+    qsizetype entriesHeld() const { return linuxPlatform.ldap.searchStore.entryCount(); }
 
     platform::linuxos::LinuxPlatform linuxPlatform;
-    platform::ScopedPlatform<platform::LdapClient> client{linuxPlatform.ldapClient};
-    platform::ScopedPlatform<platform::ObjectAccess> objects{linuxPlatform.objects};
+    platform::ScopedPlatform<platform::LdapClient> client{linuxPlatform.ldap.ldapClient};
+    platform::ScopedPlatform<platform::ObjectAccess> objects{linuxPlatform.ldap.objects};
 };
 
 // What a caller gets from reading the attribute: its text, or the conversion failure.
@@ -99,7 +99,9 @@ void TestDirectoryDomain::pagedSearchDeliversEveryEntry()
 {
     if (domain_.bulkUsers < 1000)
         QSKIP("needs a domain with many users (--users 2500)");
-    platform::linuxos::OpenLdapClient client;
+    platform::linuxos::KerberosIdentity identity;
+    platform::linuxos::OpenLdapWire wire(identity);
+    platform::ldapcommon::PagedLdapClient client(wire);
     client.setPageSize(300);
     const platform::ScopedPlatform<platform::LdapClient> smallPages(client);
     QStringList dns;

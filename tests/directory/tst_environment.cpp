@@ -3,7 +3,7 @@
 // services themselves where they are pure.
 #include "directory/Environment.h"
 #include "directory/platform/linux/LinuxKernel.h"
-#include "directory/platform/linux/LinuxNetwork.h"
+#include "directory/platform/ldap/PrimaryDomain.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QTest>
@@ -195,7 +195,7 @@ void TestEnvironment::domainDnToDnsName_data()
 void TestEnvironment::domainDnToDnsName()
 {
     QFETCH(QString, dn);
-    QTEST(platform::linuxos::DnsNameFromDomainDn(dn), "dns");
+    QTEST(platform::ldapcommon::DnsNameFromDomainDn(dn), "dns");
 }
 
 QTEST_APPLESS_MAIN(TestEnvironment)

@@ -1,10 +1,10 @@
 // The server texts a user may type: which are accepted, the URI list each gives for
 // a search port, and how an object path built from it is split back into server and DN.
-#include "directory/platform/linux/ServerText.h"
+#include "directory/platform/ldap/ServerText.h"
 
 #include <QTest>
 
-using namespace lumeran::platform::linuxos;
+using namespace lumeran::platform::ldapcommon;
 using namespace Qt::StringLiterals;
 
 class TestServerText : public QObject {

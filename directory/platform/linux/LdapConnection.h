@@ -1,7 +1,7 @@
 // libldap sessions as the rest of the Linux platform layer uses them: the session
 // settings, the bind as the current user (SASL GSSAPI with the Kerberos ticket cache,
 // EXTERNAL on ldapi://), and libldap's result codes in the Windows LDAP client's
-// numbering. The URI for a server text: ServerText.h.
+// numbering. The URI for a server text: ldap/ServerText.h.
 #pragma once
 
 #include "directory/platform/linux/CHandles.h"

@@ -2,7 +2,7 @@
 
 #include "directory/platform/linux/LogonVariables.h"
 #include "directory/platform/linux/KerberosIdentity.h"
-#include "directory/platform/linux/StatusCodes.h"
+#include "directory/platform/ldap/StatusCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -130,7 +130,7 @@ quint32 LinuxKernel::formatMessage(quint32 flags, const void*, quint32 messageId
 {
     if (!(flags & kFormatMessageFromSystem) || !buffer || size == 0)
         return 0;
-    const QString text = MessageTextFor(messageId);
+    const QString text = ldapcommon::MessageTextFor(messageId);
     if (text.isEmpty())
         return 0;
     const quint32 written = std::min<quint32>(quint32(text.size()), size - 1);

@@ -1,10 +1,8 @@
 #include "directory/platform/linux/LinuxNetwork.h"
 
-#include "directory/platform/linux/ConnectionPool.h"
-#include "directory/platform/linux/ServerText.h"
-#include "directory/platform/linux/StatusCodes.h"
-
-#include <QStringList>
+#include "directory/platform/ldap/PrimaryDomain.h"
+#include "directory/platform/ldap/StatusCodes.h"
+#include "directory/platform/linux/CHandles.h"
 
 #include <arpa/nameser.h>
 #include <unistd.h>
@@ -88,45 +86,6 @@ QString HostDnsDomain()
     return dot < 0 ? QString() : canonical.mid(dot + 1);
 }
 
-QString FirstValue(LDAP* ld, LDAPMessage* entry, const char* attribute)
-{
-    const BerValues values(ldap_get_values_len(ld, entry, attribute));
-    if (!values || !values.get()[0])
-        return {};
-    return QString::fromUtf8(values.get()[0]->bv_val, qsizetype(values.get()[0]->bv_len));
-}
-
-// One search on a bound connection; the first entry's value of each attribute.
-int ReadFirstEntry(LDAP* ld, const QByteArray& base, int scope, const QByteArray& filter, const char* attribute1,
-                   const char* attribute2, QString& value1, QString& value2)
-{
-    char* attributes[] = {const_cast<char*>(attribute1), const_cast<char*>(attribute2), nullptr};
-    LDAPMessage* raw = nullptr;
-    const int rc = ldap_search_ext_s(ld, base.constData(), scope, filter.constData(), attributes, 0, nullptr,
-                                     nullptr, nullptr, 1, &raw);
-    const LdapMessageHandle message(raw);
-    LDAPMessage* entry = message ? ldap_first_entry(ld, message.get()) : nullptr;
-    if (!entry)
-        return rc == LDAP_SUCCESS ? LDAP_NO_SUCH_OBJECT : rc;
-    value1 = FirstValue(ld, entry, attribute1);
-    if (attribute2)
-        value2 = FirstValue(ld, entry, attribute2);
-    return LDAP_SUCCESS;
-}
-
-// A value as an LDAP filter must write it (RFC 4515).
-QByteArray FilterValue(const QString& value)
-{
-    QByteArray escaped;
-    for (const char c : value.toUtf8()) {
-        if (c == '\\' || c == '*' || c == '(' || c == ')' || c == '\0')
-            escaped += '\\' + QByteArray(1, c).toHex();
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 } // namespace
 
 QString MachineDnsDomain()
@@ -138,18 +97,7 @@ QString MachineDnsDomain()
     return HostDnsDomain();
 }
 
-QString DnsNameFromDomainDn(const QString& dn)
-{
-    QStringList labels;
-    for (const QString& element : dn.split(u',')) {
-        if (!element.startsWith(QStringLiteral("DC="), Qt::CaseInsensitive))
-            return {};
-        labels << element.mid(3);
-    }
-    return labels.join(u'.');
-}
-
-LinuxNetwork::LinuxNetwork(ConnectionPool& pool)
+LinuxNetwork::LinuxNetwork(ldapcommon::ConnectionPool& pool)
     : pool_(pool)
 {
 }
@@ -160,10 +108,10 @@ quint32 LinuxNetwork::netGetDcName(const char16_t* server, const char16_t* domai
     Q_UNUSED(server); // always asked of the local computer
     const QString name = domain ? QString::fromUtf16(domain) : MachineDnsDomain();
     if (name.isEmpty())
-        return kErrorNoSuchDomain;
+        return ldapcommon::kErrorNoSuchDomain;
     const QString host = LookUpDomainController(name);
     if (host.isEmpty())
-        return kNerrDcNotFound;
+        return ldapcommon::kNerrDcNotFound;
     dcName = QStringLiteral("\\\\") + host;
     return 0;
 }
@@ -182,34 +130,9 @@ quint32 LinuxNetwork::dsEnumerateDomainTrusts(const char16_t* server, quint32 fl
         host = dc.mid(2);
     }
 
-    QString domainDn;
-    QString configurationDn;
-    QString netbiosName;
-    const std::optional<QByteArray> uri = LdapUriFor(host, 389);
-    if (!uri)
-        return kRpcServerUnavailable;
-    const int rc = pool_.run(*uri, [&](LDAP* ld) {
-        int found = ReadFirstEntry(ld, QByteArray(), LDAP_SCOPE_BASE, "(objectClass=*)", "defaultNamingContext",
-                                   "configurationNamingContext", domainDn, configurationDn);
-        if (found != LDAP_SUCCESS)
-            return found;
-        // The NetBIOS name needs read access to the partitions; without it, it stays unknown.
-        QString unused;
-        const QByteArray filter = "(&(objectClass=crossRef)(nCName=" + FilterValue(domainDn) + "))";
-        ReadFirstEntry(ld, ("CN=Partitions," + configurationDn).toUtf8(), LDAP_SCOPE_ONELEVEL, filter, "nETBIOSName",
-                       nullptr, netbiosName, unused);
-        return LDAP_SUCCESS;
-    });
-    if (rc != LDAP_SUCCESS)
-        return kRpcServerUnavailable;
-    const QString dnsName = DnsNameFromDomainDn(domainDn);
-    if (domainDn.isEmpty() || dnsName.isEmpty())
-        return kErrorNoSuchDomain;
-
     DomainTrust primary;
-    primary.dnsDomainName = dnsName;
-    if (!netbiosName.isEmpty())
-        primary.netbiosDomainName = netbiosName;
+    if (const quint32 status = ldapcommon::PrimaryDomainFromDirectory(pool_, host, primary); status != 0)
+        return status;
     domains.push_back(std::move(primary));
     return 0;
 }

@@ -1,6 +1,6 @@
-#include "directory/platform/linux/RecentBind.h"
+#include "directory/platform/ldap/RecentBind.h"
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 bool RecentBind::take(const QByteArray& uri, const QString& dn, const QString& identity, AttributeValues& values) const
 {
@@ -19,4 +19,4 @@ void RecentBind::keep(const QByteArray& uri, const QString& dn, const QString& i
     age_.start();
 }
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

@@ -1,8 +1,8 @@
-#include "directory/platform/linux/UnreachableServers.h"
+#include "directory/platform/ldap/UnreachableServers.h"
 
-#include <ldap.h>
+#include "directory/platform/LdapClient.h"
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 bool UnreachableServers::failedRecently(const Key& server)
 {
@@ -20,9 +20,9 @@ void UnreachableServers::noteFailure(const Key& server)
     failures_[server].start();
 }
 
-bool ServerDidNotAnswer(int openLdapCode)
+bool ServerDidNotAnswer(quint32 code)
 {
-    return openLdapCode == LDAP_TIMEOUT || openLdapCode == LDAP_SERVER_DOWN || openLdapCode == LDAP_CONNECT_ERROR;
+    return code == kLdapTimeout || code == kLdapServerDown || code == kLdapConnectError;
 }
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

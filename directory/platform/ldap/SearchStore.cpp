@@ -1,15 +1,15 @@
-#include "directory/platform/linux/SearchStore.h"
+#include "directory/platform/ldap/SearchStore.h"
 
-#include "directory/platform/linux/AttributeValues.h"
-#include "directory/platform/linux/CHandles.h"
+#include "directory/platform/ldap/AttributeValues.h"
 
 #include <QList>
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 namespace {
 
@@ -70,32 +70,32 @@ void SearchStore::begin(const QByteArray& uri, const QString& identity, const QB
     attributes_ = attributes.mid(0, kMostAttributes);
 }
 
-void SearchStore::keep(LDAP* ld, LDAPMessage* entry, const QByteArray& dn)
+void SearchStore::keep(const QByteArray& dn, const WireEntry& entry)
 {
     if (attributes_.isEmpty() || dn.isNull() || entries_.contains(dn))
         return;
     // Every value the server returned, per attribute asked for; a name the server
     // returns in another form (such as a range of values) is no value of the name.
-    std::vector<BerValues> found(size_t(attributes_.size()));
-    BerElement* rawBer = nullptr;
-    char* a = ldap_first_attribute(ld, entry, &rawBer);
-    const BerElementHandle ber(rawBer);
-    for (; a; a = ldap_next_attribute(ld, entry, ber.get())) {
-        const LdapText name(a);
-        const qsizetype slot = attributes_.indexOf(QByteArray(a).toLower());
-        if (slot >= 0 && !found[size_t(slot)])
-            found[size_t(slot)].reset(ldap_get_values_len(ld, entry, a));
-    }
+    // The values are the library's until the visit returns: each slot is encoded at once.
+    std::vector<std::optional<QByteArray>> found(size_t(attributes_.size()));
+    entry.forEachAttribute([&](const QByteArray& name, const QList<QByteArrayView>& values) {
+        const qsizetype slot = attributes_.indexOf(name.toLower());
+        if (slot < 0 || found[size_t(slot)])
+            return;
+        QByteArray& encoded = found[size_t(slot)].emplace();
+        AppendCount(encoded, quint32(values.size()));
+        for (const QByteArrayView value : values) {
+            AppendCount(encoded, quint32(value.size()));
+            encoded.append(value);
+        }
+    });
 
     Entry kept;
-    for (const auto& values : found) {
-        const int count = values ? ldap_count_values_len(values.get()) : 0;
-        AppendCount(kept.values, quint32(count));
-        for (int i = 0; i < count; ++i) {
-            const berval* value = values.get()[i];
-            AppendCount(kept.values, quint32(value->bv_len));
-            kept.values.append(value->bv_val, qsizetype(value->bv_len));
-        }
+    for (const auto& encoded : found) {
+        if (encoded)
+            kept.values.append(*encoded);
+        else
+            AppendCount(kept.values, 0);
     }
     const qsizetype cost = dn.size() + kept.values.size() + kEntryOverhead;
     if (bytes_ + cost > bound_)
@@ -150,4 +150,4 @@ void SearchStore::clear()
     attributes_.clear();
 }
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 // Windows errors the layer reports outside the LDAP table.
 constexpr quint32 kErrorNoSuchDomain = 1355;
@@ -27,4 +27,4 @@ quint32 Win32ErrorForLdapCode(quint32 windowsLdapCode);
 // object-layer codes above, ending with CR LF; empty when there is none.
 QString MessageTextFor(quint32 code);
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

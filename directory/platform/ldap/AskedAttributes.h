@@ -1,15 +1,15 @@
 // The attributes readers of directory objects ask for: a base read asks the server
 // for these by name, and a search fetches them for the reads that follow it. Lives
 // as long as the process; a name joins when a reader asks for it (or says that it
-// will), and the oldest leaves once there are kMostNames. Owned by the Linux platform
-// (LinuxPlatform.h) for the process.
+// will), and the oldest leaves once there are kMostNames. Owned by the platform
+// (LdapPlatform.h) for the process.
 #pragma once
 
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 class AskedAttributes {
 public:
@@ -27,4 +27,4 @@ private:
     QByteArrayList names_;
 };
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

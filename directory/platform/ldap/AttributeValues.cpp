@@ -1,6 +1,6 @@
-#include "directory/platform/linux/AttributeValues.h"
+#include "directory/platform/ldap/AttributeValues.h"
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 QVariant ValueOf(QByteArrayView value)
 {
@@ -24,4 +24,4 @@ QVariant ValuesOf(const QList<QByteArrayView>& values)
     return all;
 }
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

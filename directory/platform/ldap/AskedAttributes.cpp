@@ -1,6 +1,6 @@
-#include "directory/platform/linux/AskedAttributes.h"
+#include "directory/platform/ldap/AskedAttributes.h"
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 QByteArrayList AskedAttributes::forRead() const
 {
@@ -17,4 +17,4 @@ void AskedAttributes::add(const QString& lowerName)
     names_.append(name);
 }
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

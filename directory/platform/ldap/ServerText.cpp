@@ -1,10 +1,14 @@
-#include "directory/platform/linux/ServerText.h"
+#include "directory/platform/ldap/ServerText.h"
 
 #include <QStringList>
 
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
+#endif
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 namespace {
 
@@ -152,4 +156,4 @@ bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn)
     return true;
 }
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

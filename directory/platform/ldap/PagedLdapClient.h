@@ -1,32 +1,32 @@
-// The LDAP client operations over libldap. Searches page through the whole result
-// (simple paged results), so a server's per-request size cap never cuts a result
-// short; the caller still sees one result with every entry. Entries carry their DN
-// only; with a search store, the values of the attributes readers ask for go to it.
+// The LDAP client operations over either LDAP library (LdapWire). Searches page
+// through the whole result (simple paged results), so a server's per-request size cap
+// never cuts a result short; the caller still sees one result with every entry.
+// Entries carry their DN only; with a search store, the values of the attributes
+// readers ask for go to it.
 #pragma once
 
 #include "directory/platform/LdapClient.h"
-#include "directory/platform/linux/UnreachableServers.h"
+#include "directory/platform/ldap/UnreachableServers.h"
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 class AskedAttributes;
-class KerberosIdentity;
+class LdapWire;
 class SearchStore;
 
 // The paging settings live as long as the client: the process's one client is owned
-// by the Linux platform (LinuxPlatform.h) and dropped at exit; a test may make its own.
-class OpenLdapClient final : public LdapClient {
+// by the platform (LdapPlatform.h) and dropped at exit; a test may make its own.
+class PagedLdapClient final : public LdapClient {
 public:
     // Entries asked for per page: 1000 unless LUMERAN_LDAP_PAGE_SIZE says otherwise.
     // Without a store, a search fetches no attribute value. A bind or a search page that
-    // the server does not answer in time (see OpenLdapSession) gives "server down", like
+    // the server does not answer in time (see LdapWire::open) gives "server down", like
     // a server that cannot be reached.
-    OpenLdapClient();
-    // A search fetches the attributes readers ask for into the store, as the identity. A
-    // server that did not answer or could not be reached is noted among the unreachable
-    // ones, and the binds to it that follow fail at once for a while.
-    OpenLdapClient(KerberosIdentity& identity, AskedAttributes& asked, SearchStore& store,
-                   UnreachableServers& unreachable);
+    explicit PagedLdapClient(LdapWire& wire);
+    // A search fetches the attributes readers ask for into the store, as the current
+    // identity. A server that did not answer or could not be reached is noted among the
+    // unreachable ones, and the binds to it that follow fail at once for a while.
+    PagedLdapClient(LdapWire& wire, AskedAttributes& asked, SearchStore& store, UnreachableServers& unreachable);
 
     LdapSession* init(const char16_t* host, quint32 port) override;
     quint32 setOption(LdapSession* session, int option, const void* value) override;
@@ -49,15 +49,15 @@ public:
 
 private:
     UnreachableServers::Key serverOf(LdapSession* session) const;
-    // LDAP_SERVER_DOWN, noted, for a code that says the server did not answer; rc otherwise.
-    int unanswered(LdapSession* session, int rc);
+    // kLdapServerDown, noted, for a code that says the server did not answer; rc otherwise.
+    quint32 unanswered(LdapSession* session, quint32 rc);
 
+    LdapWire& wire_;
     int pageSize_;
     int lastSearchPages_ = 0;
-    KerberosIdentity* identity_ = nullptr;
     AskedAttributes* asked_ = nullptr;
     SearchStore* store_ = nullptr;
     UnreachableServers* unreachable_ = nullptr;
 };
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

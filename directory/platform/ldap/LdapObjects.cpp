@@ -1,78 +1,75 @@
-#include "directory/platform/linux/OpenLdapObjects.h"
+#include "directory/platform/ldap/LdapObjects.h"
 
-#include "directory/platform/linux/AskedAttributes.h"
-#include "directory/platform/linux/AttributeValues.h"
-#include "directory/platform/linux/ConnectionPool.h"
-#include "directory/platform/linux/KerberosReason.h"
-#include "directory/platform/linux/LdapConnection.h"
-#include "directory/platform/linux/SearchStore.h"
-#include "directory/platform/linux/ServerText.h"
-#include "directory/platform/linux/StatusCodes.h"
+#include "directory/platform/ldap/AskedAttributes.h"
+#include "directory/platform/ldap/AttributeValues.h"
+#include "directory/platform/ldap/ConnectionPool.h"
+#include "directory/platform/LdapClient.h"
+#include "directory/platform/ldap/SearchStore.h"
+#include "directory/platform/ldap/ServerText.h"
+#include "directory/platform/ldap/StatusCodes.h"
 #include "text/Fields.h"
 
 #include <QList>
 
 #include <vector>
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 namespace {
 
 constexpr quint32 kDefaultLdapPort = 389;
 
-QVariant EntryValues(LDAP* ld, LDAPMessage* entry, const char* attribute)
-{
-    const BerValues values(ldap_get_values_len(ld, entry, attribute));
-    QList<QByteArrayView> views;
-    for (int i = 0, count = values ? ldap_count_values_len(values.get()) : 0; i < count; ++i)
-        views << QByteArrayView(values.get()[i]->bv_val, qsizetype(values.get()[i]->bv_len));
-    return ValuesOf(views);
-}
-
-const QByteArrayList kNoAttributes{QByteArrayLiteral(LDAP_NO_ATTRS)};
-
 // A base read of the object; every attribute the server returns goes into values,
 // and every one asked for by name that it does not return is marked absent.
-int ReadEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn, const QByteArrayList& requested,
-              AttributeValues* values)
+quint32 ReadEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn, const QByteArrayList& requested,
+                  AttributeValues* values)
 {
-    const QByteArray base = dn.toUtf8();
-    return pool.run(uri, [&](LDAP* ld) {
-        std::vector<char*> attributes = AttributeList(requested);
-        LDAPMessage* raw = nullptr;
-        const int rc = ldap_search_ext_s(ld, base.constData(), LDAP_SCOPE_BASE, "(objectClass=*)",
-                                         attributes.data(), 0, nullptr, nullptr, nullptr, 1, &raw);
-        const LdapMessageHandle message(raw);
-        if (rc != LDAP_SUCCESS)
+    WireSearch request;
+    request.base = dn.toUtf8();
+    request.scope = kScopeBase;
+    request.filter = QByteArrayLiteral("(objectClass=*)");
+    request.attributes = requested;
+    request.sizeLimit = 1;
+    return pool.run(uri, [&](WireSession* session) {
+        AttributeValues read;
+        bool found = false;
+        QByteArray noPaging;
+        bool answered = false;
+        const quint32 rc = pool.wire().search(
+            session, request, noPaging,
+            [&](const QByteArray&, const WireEntry& entry) {
+                if (found)
+                    return;
+                found = true;
+                if (!values)
+                    return;
+                for (const QByteArray& name : requested) {
+                    if (name != "*" && name != kNoAttributes)
+                        read.insert(QString::fromUtf8(name).toLower(), QVariant());
+                }
+                entry.forEachAttribute([&](const QByteArray& name, const QList<QByteArrayView>& entryValues) {
+                    read.insert(QString::fromUtf8(name).toLower(), ValuesOf(entryValues));
+                });
+            },
+            answered);
+        if (rc != kLdapSuccess)
             return rc;
-        LDAPMessage* entry = ldap_first_entry(ld, message.get());
-        if (!entry)
-            return LDAP_NO_SUCH_OBJECT; // present but not visible to this user
-        if (values) {
-            for (const QByteArray& name : requested) {
-                if (name != "*" && name != LDAP_NO_ATTRS)
-                    values->insert(QString::fromUtf8(name).toLower(), QVariant());
-            }
-            BerElement* rawBer = nullptr;
-            char* a = ldap_first_attribute(ld, entry, &rawBer);
-            const BerElementHandle ber(rawBer);
-            for (; a; a = ldap_next_attribute(ld, entry, ber.get())) {
-                const LdapText name(a);
-                values->insert(QString::fromUtf8(a).toLower(), EntryValues(ld, entry, a));
-            }
-        }
-        return LDAP_SUCCESS;
+        if (!found)
+            return kLdapNoSuchObject; // present but not visible to this user
+        if (values)
+            values->insert(read);
+        return kLdapSuccess;
     });
 }
 
 // Binds through the recent bind when it serves, else with a base read of the path.
-int BindEntry(ConnectionPool& pool, const QString& identity, RecentBind& recent, const QByteArray& uri,
-              const QString& dn, const QByteArrayList& requested, AttributeValues& values)
+quint32 BindEntry(ConnectionPool& pool, const QString& identity, RecentBind& recent, const QByteArray& uri,
+                  const QString& dn, const QByteArrayList& requested, AttributeValues& values)
 {
     if (recent.take(uri, dn, identity, values))
-        return LDAP_SUCCESS;
-    const int rc = ReadEntry(pool, uri, dn, requested, &values);
-    if (rc == LDAP_SUCCESS)
+        return kLdapSuccess;
+    const quint32 rc = ReadEntry(pool, uri, dn, requested, &values);
+    if (rc == kLdapSuccess)
         recent.keep(uri, dn, identity, values);
     else
         recent.forget();
@@ -80,20 +77,20 @@ int BindEntry(ConnectionPool& pool, const QString& identity, RecentBind& recent,
 }
 
 // A bind that failed in the client before the server answered may be the user's
-// Kerberos ticket (none, expired): that reason is worth more than "local error".
-HRESULT BindFailure(int rc)
+// own credentials (no ticket, expired): that reason is worth more than "local error".
+HRESULT BindFailure(LdapWire& wire, quint32 rc)
 {
-    if (rc == LDAP_LOCAL_ERROR || rc == LDAP_AUTH_UNKNOWN) {
-        if (const HRESULT reason = KerberosFailureReason(QString()); reason != 0)
+    if (rc == kLdapLocalError || rc == kLdapAuthUnknown) {
+        if (const HRESULT reason = wire.bindFailureReason(rc); reason != 0)
             return reason;
     }
-    return HresultForLdapCode(ToWindowsLdapCode(rc));
+    return HresultForLdapCode(rc);
 }
 
 class LdapObject final : public DirectoryObject {
 public:
     // fromStore: the search store holds the object's values; values: what the bind read.
-    LdapObject(OpenLdapObjects::Shared& layer, QByteArray uri, QString dn, QString identity, bool fromStore,
+    LdapObject(LdapObjects::Shared& layer, QByteArray uri, QString dn, QString identity, bool fromStore,
                AttributeValues values)
         : layer_(layer), uri_(std::move(uri)), dn_(std::move(dn)), identity_(std::move(identity)),
           fromStore_(fromStore), values_(std::move(values))
@@ -114,9 +111,9 @@ public:
             // Not read at the bind: one more read names it (also for the attributes a
             // server only returns when asked by name).
             AttributeValues asked;
-            const int rc = ReadEntry(layer_.pool, uri_, dn_, {attribute.toUtf8()}, &asked);
-            if (rc != LDAP_SUCCESS)
-                return HresultForLdapCode(ToWindowsLdapCode(rc));
+            const quint32 rc = ReadEntry(layer_.pool, uri_, dn_, {attribute.toUtf8()}, &asked);
+            if (rc != kLdapSuccess)
+                return HresultForLdapCode(rc);
             values_.insert(key, asked.value(key));
         }
         value = values_.value(key);
@@ -143,21 +140,20 @@ public:
         const QByteArray container = dn_.toUtf8();
         layer_.recentObject.forget();
         layer_.store.forget(uri_);
-        const int rc = layer_.pool.run(
+        const quint32 rc = layer_.pool.run(
             uri_,
-            [&](LDAP* ld) {
-                return ldap_rename_s(ld, source.constData(), rdn.constData(),
-                                     staysInPlace ? nullptr : container.constData(), 1, nullptr, nullptr);
+            [&](WireSession* session) {
+                return layer_.pool.wire().rename(session, source, rdn, staysInPlace ? nullptr : &container);
             },
             ConnectionPool::Retry::Never);
-        if (rc != LDAP_SUCCESS)
-            return HresultForLdapCode(ToWindowsLdapCode(rc));
+        if (rc != kLdapSuccess)
+            return HresultForLdapCode(rc);
         moved = std::make_unique<LdapObject>(layer_, uri_, newName + u',' + dn_, identity_, false, AttributeValues{});
         return kSOk;
     }
 
 private:
-    OpenLdapObjects::Shared& layer_;
+    LdapObjects::Shared& layer_;
     QByteArray uri_;
     QString dn_;
     QString identity_;
@@ -167,9 +163,8 @@ private:
 
 } // namespace
 
-OpenLdapObjects::OpenLdapObjects(ConnectionPool& pool, KerberosIdentity& identity, AskedAttributes& asked,
-                                 SearchStore& store)
-    : identity_(identity), shared_{pool, asked, store, {}, {}}
+LdapObjects::LdapObjects(ConnectionPool& pool, AskedAttributes& asked, SearchStore& store)
+    : shared_{pool, asked, store, {}, {}}
 {
 }
 
@@ -181,7 +176,7 @@ bool ParseAdsPath(const QString& path, QString& server, QString& dn)
     return SplitObjectPath(path.mid(prefix.size()), server, dn);
 }
 
-HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object)
+HRESULT LdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object)
 {
     object.reset();
     QString server;
@@ -192,7 +187,7 @@ HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, st
     if (!serverUri)
         return kEAdsBadPathname;
     const QByteArray& uri = *serverUri;
-    QString identity = identity_.currentPrincipal();
+    QString identity = shared_.pool.wire().currentIdentity();
     // Reading binds with the attributes readers ask for, unless the last search found
     // the object; a container only has to exist and be visible.
     const bool reading = iid == ObjectInterface::IADs;
@@ -201,19 +196,19 @@ HRESULT OpenLdapObjects::getObject(const char16_t* path, ObjectInterface iid, st
         return kSOk;
     }
     AttributeValues values;
-    const int rc = reading
+    const quint32 rc = reading
         ? BindEntry(shared_.pool, identity, shared_.recentObject, uri, dn, shared_.asked.forRead(), values)
-        : BindEntry(shared_.pool, identity, shared_.recentContainer, uri, dn, kNoAttributes, values);
-    if (rc != LDAP_SUCCESS)
-        return BindFailure(rc);
+        : BindEntry(shared_.pool, identity, shared_.recentContainer, uri, dn, {kNoAttributes}, values);
+    if (rc != kLdapSuccess)
+        return BindFailure(shared_.pool.wire(), rc);
     object = std::make_unique<LdapObject>(shared_, uri, dn, std::move(identity), false, std::move(values));
     return kSOk;
 }
 
-void OpenLdapObjects::expectReads(const QStringList& attributes)
+void LdapObjects::expectReads(const QStringList& attributes)
 {
     for (const QString& attribute : attributes)
         shared_.asked.add(attribute.toLower());
 }
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

@@ -7,13 +7,13 @@
 // through the object layer and by a failed bind.
 #pragma once
 
-#include "directory/platform/linux/AttributeValues.h"
+#include "directory/platform/ldap/AttributeValues.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 class RecentBind {
 public:
@@ -30,4 +30,4 @@ private:
     QElapsedTimer age_;
 };
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

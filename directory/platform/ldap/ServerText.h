@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 // The libldap URI list for the server text: "ldap://host:port" for each host that
 // names no port of its own, each URI as it is. Empty for an empty text (the client
@@ -21,4 +21,4 @@ std::optional<QByteArray> LdapUriFor(const QString& serverText, quint32 port);
 // URI's own "//" and a trailing "/" belong to it). False when no prefix is accepted.
 bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn);
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

@@ -1,8 +1,8 @@
-#include "directory/platform/linux/StatusCodes.h"
+#include "directory/platform/ldap/StatusCodes.h"
 
 #include <array>
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 namespace {
 
@@ -166,4 +166,4 @@ QString MessageTextFor(quint32 code)
     return {};
 }
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 // Keyed by lower-case name; an invalid value marks an attribute asked for by name
 // that the object does not have.
@@ -19,4 +19,4 @@ QVariant ValueOf(QByteArrayView value);
 // No value: an invalid variant; one: that value; several: a QVariantList.
 QVariant ValuesOf(const QList<QByteArrayView>& values);
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

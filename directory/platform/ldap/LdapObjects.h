@@ -1,23 +1,23 @@
-// Directory objects by path over libldap. Binding a path for reading is served by the
-// search store when the last search fetched the object, else by the recent bind of the
-// same path, else by a base read on the pooled connection (of the attributes readers ask
-// for); Get serves the values of that bind; MoveHere is an LDAP modify-DN into this container.
+// Directory objects by path over either LDAP library (LdapWire). Binding a path for
+// reading is served by the search store when the last search fetched the object, else
+// by the recent bind of the same path, else by a base read on the pooled connection (of
+// the attributes readers ask for); Get serves the values of that bind; MoveHere is an
+// LDAP modify-DN into this container.
 #pragma once
 
 #include "directory/platform/ObjectLayer.h"
-#include "directory/platform/linux/RecentBind.h"
+#include "directory/platform/ldap/RecentBind.h"
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 class AskedAttributes;
 class ConnectionPool;
-class KerberosIdentity;
 class SearchStore;
 
 // Reads and renames go through the platform's kept connections as its current identity.
-class OpenLdapObjects final : public ObjectAccess {
+class LdapObjects final : public ObjectAccess {
 public:
-    OpenLdapObjects(ConnectionPool& pool, KerberosIdentity& identity, AskedAttributes& asked, SearchStore& store);
+    LdapObjects(ConnectionPool& pool, AskedAttributes& asked, SearchStore& store);
     HRESULT getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object) override;
     void expectReads(const QStringList& attributes) override;
 
@@ -33,11 +33,10 @@ public:
     };
 
 private:
-    KerberosIdentity& identity_;
     Shared shared_;
 };
 
 // Splits "LDAP://server/DN"; false when the text is no such path.
 bool ParseAdsPath(const QString& path, QString& server, QString& dn);
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

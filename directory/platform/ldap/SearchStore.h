@@ -1,7 +1,7 @@
 // What the last search fetched of its entries' attributes, for the object reads that
-// follow it: the search (OpenLdapClient) fills it, the object layer (OpenLdapObjects)
+// follow it: the search (PagedLdapClient) fills it, the object layer (LdapObjects)
 // serves reads from it instead of sending a base read per object.
-// Owned by the Linux platform (LinuxPlatform.h) for the process; what it holds lives
+// Owned by the platform (LdapPlatform.h) for the process; what it holds lives
 // from one search to the end of the reads that follow it. An entry goes once
 // each of its attributes has been read; the whole store goes with the next search and
 // with any change made through the object layer on the same server. Keyed by server
@@ -16,9 +16,9 @@
 #include <QString>
 #include <QVariant>
 
-#include <ldap.h>
+#include "directory/platform/ldap/LdapWire.h"
 
-namespace lumeran::platform::linuxos {
+namespace lumeran::platform::ldapcommon {
 
 class SearchStore {
 public:
@@ -32,7 +32,7 @@ public:
     // fetched of these attributes (lower-case names; at most 32). No attribute: it keeps nothing.
     void begin(const QByteArray& uri, const QString& identity, const QByteArrayList& attributes);
     // Keeps one entry of that search's result, unless the bound is reached.
-    void keep(LDAP* ld, LDAPMessage* entry, const QByteArray& dn);
+    void keep(const QByteArray& dn, const WireEntry& entry);
     // Whether it holds an entry for the object: the search found it, and a read of it
     // needs no bind on the server.
     bool holds(const QByteArray& uri, const QString& identity, const QString& dn) const;
@@ -66,4 +66,4 @@ private:
     qsizetype bound_;
 };
 
-} // namespace lumeran::platform::linuxos
+} // namespace lumeran::platform::ldapcommon

@@ -1,0 +1,61 @@
+#include "directory/platform/ldap/ConnectionPool.h"
+
+#include "directory/platform/LdapClient.h"
+
+namespace lumeran::platform::ldapcommon {
+
+namespace {
+
+bool ConnectionLost(quint32 rc)
+{
+    return rc == kLdapServerDown || rc == kLdapConnectError;
+}
+
+} // namespace
+
+ConnectionPool::ConnectionPool(LdapWire& wire, UnreachableServers& unreachable)
+    : wire_(wire), unreachable_(unreachable)
+{
+}
+
+quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(WireSession*)>& operation, Retry retry)
+{
+    const UnreachableServers::Key key(uri, wire_.currentIdentity());
+    if (unreachable_.failedRecently(key))
+        return kLdapServerDown;
+    // A connection that timed out may still deliver the late answer: it is never used again.
+    const auto failed = [&](quint32 rc) {
+        connections_.erase(key);
+        unreachable_.noteFailure(key);
+        return rc == kLdapTimeout && retry == Retry::Never ? kLdapTimeout : kLdapServerDown;
+    };
+    const auto connect = [&]() -> quint32 {
+        WireSessionHandle session(wire_.open(uri), WireSessionCloser{&wire_});
+        if (!session)
+            return kLdapParamError;
+        if (const quint32 rc = wire_.bindAsCurrentUser(session.get()); rc != kLdapSuccess)
+            return rc;
+        connections_.insert_or_assign(key, std::move(session));
+        return kLdapSuccess;
+    };
+
+    auto kept = connections_.find(key);
+    if (kept != connections_.end()) {
+        const quint32 rc = operation(kept->second.get());
+        if (rc == kLdapTimeout)
+            return failed(rc);
+        if (!ConnectionLost(rc))
+            return rc;
+        connections_.erase(kept);
+        if (retry == Retry::Never)
+            return rc;
+    }
+    if (const quint32 rc = connect(); rc != kLdapSuccess)
+        return ServerDidNotAnswer(rc) ? failed(kLdapServerDown) : rc;
+    const quint32 rc = operation(connections_.at(key).get());
+    if (ServerDidNotAnswer(rc))
+        return failed(rc);
+    return rc;
+}
+
+} // namespace lumeran::platform::ldapcommon

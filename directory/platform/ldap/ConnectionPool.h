@@ -1,0 +1,45 @@
+// One bound connection per server and identity (URI, the user's identity), the way a
+// native object layer keeps its connection while objects on that server are in use.
+// Callers still open and release per call; only the connection underneath stays. Owned
+// by the platform (LdapPlatform.h): the connections are unbound when it is
+// dropped at exit, or one by one when their server drops them. Used from the one
+// user-interface thread.
+#pragma once
+
+#include "directory/platform/ldap/LdapWire.h"
+#include "directory/platform/ldap/UnreachableServers.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace lumeran::platform::ldapcommon {
+
+class ConnectionPool {
+public:
+    ConnectionPool(LdapWire& wire, UnreachableServers& unreachable);
+
+    enum class Retry { WhenDropped, Never };
+
+    // Runs the operation on a bound connection for the URI and returns its code; a
+    // failed connect or bind gives that step's code. A kept connection that
+    // the server has dropped is replaced; a read is then run again on the new one. A
+    // change is not: it may have been made before the connection broke, and sending
+    // it twice would report a success as a failure.
+    // A server that did not answer in time (every call is bounded, see
+    // LdapWire::open) or could not be reached gives kLdapServerDown, its connection
+    // is dropped, and the calls for it that follow within a short window give the same
+    // at once. Only a change that was sent and not answered gives kLdapTimeout: the
+    // server may have made it.
+    quint32 run(const QByteArray& uri, const std::function<quint32(WireSession*)>& operation,
+                Retry retry = Retry::WhenDropped);
+
+    LdapWire& wire() { return wire_; }
+
+private:
+    LdapWire& wire_;
+    UnreachableServers& unreachable_;
+    std::map<std::pair<QByteArray, QString>, WireSessionHandle> connections_;
+};
+
+} // namespace lumeran::platform::ldapcommon

@@ -1,0 +1,173 @@
+#include "directory/platform/linux/OpenLdapWire.h"
+
+#include "directory/platform/LdapClient.h"
+#include "directory/platform/linux/KerberosIdentity.h"
+#include "directory/platform/linux/KerberosReason.h"
+#include "directory/platform/linux/LdapConnection.h"
+#include "directory/platform/linux/PipeSignal.h"
+
+#include <vector>
+
+namespace lumeran::platform::linuxos {
+
+using ldapcommon::WireSession;
+
+namespace {
+
+LDAP* Ld(WireSession* session)
+{
+    return reinterpret_cast<LDAP*>(session);
+}
+
+// An entry of a libldap message; its values live only during the visit.
+class OpenLdapEntry final : public ldapcommon::WireEntry {
+public:
+    OpenLdapEntry(LDAP* ld, LDAPMessage* entry)
+        : ld_(ld), entry_(entry)
+    {
+    }
+
+    void forEachAttribute(
+        const std::function<void(const QByteArray& name, const QList<QByteArrayView>& values)>& visit) const override
+    {
+        BerElement* rawBer = nullptr;
+        char* a = ldap_first_attribute(ld_, entry_, &rawBer);
+        const BerElementHandle ber(rawBer);
+        QList<QByteArrayView> views;
+        for (; a; a = ldap_next_attribute(ld_, entry_, ber.get())) {
+            const LdapText name(a);
+            const BerValues values(ldap_get_values_len(ld_, entry_, a));
+            views.clear();
+            for (int i = 0, count = values ? ldap_count_values_len(values.get()) : 0; i < count; ++i)
+                views << QByteArrayView(values.get()[i]->bv_val, qsizetype(values.get()[i]->bv_len));
+            visit(QByteArray(a), views);
+        }
+    }
+
+private:
+    LDAP* ld_;
+    LDAPMessage* entry_;
+};
+
+} // namespace
+
+OpenLdapWire::OpenLdapWire(KerberosIdentity& identity)
+    : identity_(identity)
+{
+}
+
+WireSession* OpenLdapWire::open(const QByteArray& uri)
+{
+    return reinterpret_cast<WireSession*>(OpenLdapSession(uri).release());
+}
+
+void OpenLdapWire::close(WireSession* session)
+{
+    const LdapHandle closing(Ld(session));
+}
+
+QByteArray OpenLdapWire::uriOf(WireSession* session)
+{
+    // libldap keeps the URI in LdapUriFor's form, as the object layer names the server.
+    char* uri = nullptr;
+    if (ldap_get_option(Ld(session), LDAP_OPT_URI, &uri) != LDAP_OPT_SUCCESS || !uri)
+        return {};
+    const LdapText owned(uri);
+    return QByteArray(uri);
+}
+
+quint32 OpenLdapWire::setProtocolVersion(WireSession* session, const void* version)
+{
+    return ldap_set_option(Ld(session), LDAP_OPT_PROTOCOL_VERSION, version) == LDAP_OPT_SUCCESS ? kLdapSuccess
+                                                                                                   : kLdapParamError;
+}
+
+quint32 OpenLdapWire::bindAsCurrentUser(WireSession* session)
+{
+    return ToWindowsLdapCode(BindAsCurrentUser(Ld(session)));
+}
+
+quint32 OpenLdapWire::search(WireSession* session, const ldapcommon::WireSearch& request, QByteArray& cookie,
+                             const ldapcommon::EntryVisitor& visit, bool& answered)
+{
+    LDAP* ld = Ld(session);
+    answered = false;
+    LdapControlHandle pageControl;
+    if (request.pageSize > 0) {
+        berval sent{ber_len_t(cookie.size()), cookie.isEmpty() ? nullptr : cookie.data()};
+        LDAPControl* rawPageControl = nullptr;
+        if (const int rc = ldap_create_page_control(ld, ber_int_t(request.pageSize), &sent, 0, &rawPageControl);
+            rc != LDAP_SUCCESS)
+            return ToWindowsLdapCode(rc);
+        pageControl.reset(rawPageControl);
+    }
+    LDAPControl* serverControls[] = {pageControl.get(), nullptr};
+    std::vector<char*> attributes = AttributeList(request.attributes);
+
+    LDAPMessage* rawMessage = nullptr;
+    const int rc = [&] {
+        const PipeSignalHeld held;
+        return ldap_search_ext_s(ld, request.base.constData(), request.scope, request.filter.constData(),
+                                 attributes.data(), 0, pageControl ? serverControls : nullptr, nullptr, nullptr,
+                                 request.sizeLimit > 0 ? request.sizeLimit : LDAP_NO_LIMIT, &rawMessage);
+    }();
+    const LdapMessageHandle message(rawMessage);
+    cookie.clear();
+    if (!message)
+        return ToWindowsLdapCode(rc);
+    answered = true;
+
+    for (LDAPMessage* e = ldap_first_entry(ld, message.get()); e; e = ldap_next_entry(ld, e)) {
+        const LdapText dn(ldap_get_dn(ld, e));
+        visit(dn ? QByteArray(dn.get()) : QByteArray(), OpenLdapEntry(ld, e));
+    }
+
+    int resultCode = rc;
+    LDAPControl** rawControls = nullptr;
+    if (ldap_parse_result(ld, message.get(), &resultCode, nullptr, nullptr, nullptr, &rawControls, 0) == LDAP_SUCCESS) {
+        const LdapControls controls(rawControls);
+        if (LDAPControl* response = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, rawControls, nullptr)) {
+            ber_int_t estimate = 0;
+            berval next{0, nullptr};
+            if (ldap_parse_pageresponse_control(ld, response, &estimate, &next) == LDAP_SUCCESS) {
+                const BerBytes owned(next.bv_val);
+                cookie = QByteArray(next.bv_val, qsizetype(next.bv_len));
+            }
+        }
+    }
+    return ToWindowsLdapCode(resultCode);
+}
+
+quint32 OpenLdapWire::rename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
+                             const QByteArray* newParent)
+{
+    const PipeSignalHeld held;
+    return ToWindowsLdapCode(ldap_rename_s(Ld(session), dn.constData(), newRdn.constData(),
+                                           newParent ? newParent->constData() : nullptr, 1, nullptr, nullptr));
+}
+
+quint32 OpenLdapWire::extendedError(WireSession* session)
+{
+    // The one extended error this client knows: why the user's own identity did not
+    // bind (Kerberos), when the last failure happened in the client.
+    int lastCode = LDAP_SUCCESS;
+    ldap_get_option(Ld(session), LDAP_OPT_RESULT_CODE, &lastCode);
+    if (lastCode != LDAP_LOCAL_ERROR && lastCode != LDAP_AUTH_UNKNOWN)
+        return 0;
+    char* rawMessage = nullptr;
+    ldap_get_option(Ld(session), LDAP_OPT_DIAGNOSTIC_MESSAGE, &rawMessage);
+    const LdapText message(rawMessage);
+    return quint32(KerberosFailureReason(FromUtf8(message.get())));
+}
+
+HRESULT OpenLdapWire::bindFailureReason(quint32)
+{
+    return KerberosFailureReason(QString());
+}
+
+QString OpenLdapWire::currentIdentity()
+{
+    return identity_.currentPrincipal();
+}
+
+} // namespace lumeran::platform::linuxos
