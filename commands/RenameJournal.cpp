@@ -1,17 +1,14 @@
 #include "commands/RenameJournal.h"
 
+#include "commands/JournalFile.h"
 #include "commands/JournalParser.h"
 #include "directory/Environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lumeran {
 
@@ -36,24 +33,12 @@ QString SystemReason(int error)
     throw JournalError(Tr(what).arg(QDir::toNativeSeparators(path), SystemReason(error)).toStdString());
 }
 
-// A new file's name reaches the disk only with its directory.
-void SyncDirectoryOf(const QString& path)
-{
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    ::fsync(dir);
-    ::close(dir);
-}
-
 // Writes all of size bytes at offset, or at the end of the file when offset is negative.
 // Returns 0, or the error.
 int WriteFully(int fd, const char* at, qint64 size, qint64 offset)
 {
     while (size > 0) {
-        const ssize_t written = offset < 0 ? ::write(fd, at, size_t(size)) : ::pwrite(fd, at, size_t(size), off_t(offset));
-        if (written < 0 && errno == EINTR)
-            continue;
+        const qint64 written = journalfile::Write(fd, at, size, offset);
         if (written <= 0)
             return written < 0 ? errno : ENOSPC;
         at += written;
@@ -92,11 +77,7 @@ JournalHeader NewJournalHeader(const QString& server)
 
 QString DefaultJournalDirectory()
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification ignores a relative path.
-    if (state.isEmpty() || QDir::isRelativePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/lumeran/journal");
+    return journalfile::DefaultDirectory();
 }
 
 QString JournalFileName(const QDateTime& startedUtc)
@@ -109,7 +90,7 @@ RenameJournal RenameJournal::create(const QString& givenPath, const JournalHeade
     QString path = givenPath;
     int fd = -1;
     if (!givenPath.isEmpty()) {
-        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        fd = journalfile::Open(path, journalfile::Create::Truncate);
         if (fd < 0)
             Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot create the journal %1: %2"), path, errno);
     } else {
@@ -121,7 +102,7 @@ RenameJournal RenameJournal::create(const QString& givenPath, const JournalHeade
         const QString base = directory + u'/' + JournalFileName(header.started);
         for (int n = 1; fd < 0; ++n) {
             path = n == 1 ? base : base + QStringLiteral(".%1").arg(n);
-            fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            fd = journalfile::Open(path, journalfile::Create::Exclusive);
             if (fd < 0 && errno != EEXIST)
                 Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot create the journal %1: %2"), path, errno);
         }
@@ -129,7 +110,7 @@ RenameJournal RenameJournal::create(const QString& givenPath, const JournalHeade
     RenameJournal journal(fd, path);
     const QString text = HeaderText(header);
     journal.write(QStringList{text.chopped(1)}, true);
-    SyncDirectoryOf(path);
+    journalfile::SyncDirectoryOf(path);
     return journal;
 }
 
@@ -137,8 +118,7 @@ RenameJournal::RenameJournal(int fd, QString path)
     : fd_(fd), path_(std::move(path))
 {
     // A device or a pipe given with --journal is written in order, as it comes.
-    struct stat status {};
-    if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode))
+    if (journalfile::IsRegularFile(fd_))
         zeroedEnd_ = 0;
 }
 
@@ -154,7 +134,7 @@ RenameJournal::~RenameJournal()
         return;
     // A reader drops the zeros should the file keep them.
     (void)cutToLength();
-    ::close(fd_);
+    journalfile::Close(fd_);
 }
 
 void RenameJournal::write(const QStringList& lines, bool durable)
@@ -193,14 +173,12 @@ void RenameJournal::zeroAhead(qint64 end)
 // Also drops zeros a failed step may have left past the zeroed space.
 bool RenameJournal::cutToLength() const
 {
-    return zeroedEnd_ < 0 || ::ftruncate(fd_, off_t(length_)) == 0;
+    return zeroedEnd_ < 0 || journalfile::Truncate(fd_, length_);
 }
 
 void RenameJournal::sync()
 {
-    // The data and the file's length are what a reader needs back; fdatasync puts
-    // both on disk without the other metadata fsync would also write.
-    if (::fdatasync(fd_) != 0)
+    if (!journalfile::FlushData(fd_))
         Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, errno);
 }
 

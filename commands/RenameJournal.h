@@ -27,7 +27,8 @@ struct JournalHeader {
 // Started now, by the logged-on user, against that server.
 JournalHeader NewJournalHeader(const QString& server);
 
-// $XDG_STATE_HOME/lumeran/journal, else ~/.local/state/lumeran/journal.
+// $XDG_STATE_HOME/lumeran/journal, else ~/.local/state/lumeran/journal; on Windows
+// %LOCALAPPDATA%\Lumeran\journal.
 QString DefaultJournalDirectory();
 
 // The file name of a pass started at that moment: "20261213T040805.123Z.journal".
