@@ -368,7 +368,7 @@ void TestCliDomain::controllerGoesAwayDuringAPass()
     const CliRun before = search();
     QVERIFY(before.lines.size() >= 100);
     QProcess cli;
-    cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"rename"_s, u"--formula"_s, formula});
+    cli.start(CliProgram(QStringLiteral(LUMERAN_CLI_PATH)), {u"rename"_s, u"--formula"_s, formula});
     cli.write(before.lines.join(u'\n').toUtf8());
     cli.closeWriteChannel();
     // The fault comes once a few renames went through.
@@ -517,7 +517,7 @@ void TestCliDomain::controllerLostDuringTheSearch()
             environment.insert(u"LUMERAN_SEARCH_STORE_BYTES"_s, storeBytes);
         environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
         cli.setProcessEnvironment(environment);
-        cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"search"_s});
+        cli.start(CliProgram(QStringLiteral(LUMERAN_CLI_PATH)), {u"search"_s});
         QVERIFY(cli.waitForStarted());
         QThread::msleep(stopAfterMs);
         ControllerFault away(fault);

@@ -61,7 +61,7 @@ int Changed(const QStringList& before, const QStringList& after)
 // Starts a pass and returns its output once it has written that many [OK] lines.
 QByteArray StartPass(QProcess& cli, const QString& journal, const QString& formula, const QStringList& input, int oks)
 {
-    cli.start(QStringLiteral(LUMERAN_CLI_PATH), {u"rename"_s, u"--journal"_s, journal, u"--formula"_s, formula});
+    cli.start(CliProgram(QStringLiteral(LUMERAN_CLI_PATH)), {u"rename"_s, u"--journal"_s, journal, u"--formula"_s, formula});
     cli.write(input.join(u'\n').toUtf8());
     cli.closeWriteChannel();
     QByteArray output;

@@ -4,12 +4,18 @@
 
 namespace lumeran::testing {
 
+QString CliProgram(const QString& built, const QProcessEnvironment& environment)
+{
+    const QString standIn = environment.value(QStringLiteral("LUMERAN_TEST_CLI"));
+    return standIn.isEmpty() || !built.endsWith(QStringLiteral("lumeran-cli")) ? built : standIn;
+}
+
 CliRun RunCliProcess(const QString& program, const QStringList& arguments, const QString& input,
                      const QProcessEnvironment& environment)
 {
     QProcess cli;
     cli.setProcessEnvironment(environment);
-    cli.start(program, arguments);
+    cli.start(CliProgram(program, environment), arguments);
     cli.write(input.toUtf8());
     cli.closeWriteChannel();
     cli.waitForFinished(300000);

@@ -12,7 +12,12 @@ struct CliRun {
     QString errors;
 };
 
-// Writes input to its standard input, then waits for its end.
+// The lumeran-cli to run: the one built beside the suite, or the program the environment
+// names in LUMERAN_TEST_CLI (the Windows one under Wine: tests/windows/wine-cli).
+QString CliProgram(const QString& built,
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// Writes input to its standard input, then waits for its end; runs CliProgram(program).
 CliRun RunCliProcess(const QString& program, const QStringList& arguments, const QString& input = {},
                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
