@@ -1,5 +1,6 @@
 #include "directory/platform/ldap/StatusCodes.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lumeran::platform::ldapcommon {
@@ -164,6 +165,17 @@ QString MessageTextFor(quint32 code)
             return QString::fromUtf16(row.text) + QStringLiteral("\r\n");
     }
     return {};
+}
+
+quint32 WriteMessageText(quint32 code, char16_t* buffer, quint32 size)
+{
+    const QString text = MessageTextFor(code);
+    if (text.isEmpty() || !buffer || size == 0)
+        return 0;
+    const quint32 written = std::min<quint32>(quint32(text.size()), size - 1);
+    std::copy_n(text.utf16(), written, buffer);
+    buffer[written] = 0;
+    return written;
 }
 
 } // namespace lumeran::platform::ldapcommon

@@ -27,4 +27,8 @@ quint32 Win32ErrorForLdapCode(quint32 windowsLdapCode);
 // object-layer codes above, ending with CR LF; empty when there is none.
 QString MessageTextFor(quint32 code);
 
+// MessageTextFor(code) as FormatMessage writes it: zero-terminated into a buffer of
+// size characters, cut to fit; the characters written, 0 when there is no text.
+quint32 WriteMessageText(quint32 code, char16_t* buffer, quint32 size);
+
 } // namespace lumeran::platform::ldapcommon

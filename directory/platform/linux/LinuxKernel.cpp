@@ -128,15 +128,9 @@ int LinuxKernel::getLocaleInfo(quint32 locale, quint32 type, char16_t* data, int
 quint32 LinuxKernel::formatMessage(quint32 flags, const void*, quint32 messageId, quint32, char16_t* buffer,
                                    quint32 size, void*)
 {
-    if (!(flags & kFormatMessageFromSystem) || !buffer || size == 0)
+    if (!(flags & kFormatMessageFromSystem))
         return 0;
-    const QString text = ldapcommon::MessageTextFor(messageId);
-    if (text.isEmpty())
-        return 0;
-    const quint32 written = std::min<quint32>(quint32(text.size()), size - 1);
-    std::copy_n(text.utf16(), written, buffer);
-    buffer[written] = 0;
-    return written;
+    return ldapcommon::WriteMessageText(messageId, buffer, size);
 }
 
 QString LinuxKernel::userPrincipalName()
