@@ -12,8 +12,13 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// The text in UTF-8, as it is, every character of it (a NUL too).
+// The text in UTF-8, as it is, every character of it (a NUL too). On Windows a stream
+// that is a console gets the text as UTF-16 instead, as the console shows it.
 void Print(FILE* stream, const QString& text);
+
+// On Windows: the standard streams carry bytes as they are (no CR added before LF, no
+// end at Ctrl+Z), like on Linux. Nothing elsewhere. Called once at the start.
+void UseBinaryStandardStreams();
 
 // "lumeran-cli: <problem>" and the usage on stderr; returns kExitUsage.
 int UsageError(const QString& problem, const QString& usage);

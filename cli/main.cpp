@@ -83,6 +83,7 @@ int Run(const QStringList& arguments)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    UseBinaryStandardStreams();
     QCoreApplication::setApplicationName(QStringLiteral("lumeran-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMERAN_VERSION));
     try {
