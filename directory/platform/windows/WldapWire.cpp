@@ -1,0 +1,283 @@
+#include "directory/platform/windows/WldapWire.h"
+
+#include "directory/platform/windows/TestCredentials.h"
+#include "directory/platform/windows/WindowsHandles.h"
+
+#include <QStringList>
+
+#define SECURITY_WIN32
+#include <security.h>
+
+#include <vector>
+
+namespace lumeran::platform::windowsos {
+
+using ldapcommon::WireSession;
+
+namespace {
+
+// Bounds a slow WAN link still meets, as on Linux: a connect, and the answer to any
+// one request (a search page, a read, a rename).
+constexpr LONG kConnectTimeoutSeconds = 15;
+constexpr LONG kAnswerTimeoutSeconds = 30;
+
+// A wldap32 session and the URI it was opened for.
+struct Session {
+    LdapHandle ld;
+    QByteArray uri;
+};
+
+Session* Of(WireSession* session)
+{
+    return reinterpret_cast<Session*>(session);
+}
+
+PWCHAR W(const QString& text)
+{
+    return reinterpret_cast<PWCHAR>(const_cast<ushort*>(text.utf16()));
+}
+
+QString FromW(const wchar_t* text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+// An entry of a wldap32 message; its values live only during the visit.
+class WldapEntry final : public ldapcommon::WireEntry {
+public:
+    WldapEntry(LDAP* ld, LDAPMessage* entry)
+        : ld_(ld), entry_(entry)
+    {
+    }
+
+    void forEachAttribute(
+        const std::function<void(const QByteArray& name, const QList<QByteArrayView>& values)>& visit) const override
+    {
+        BerElement* rawBer = nullptr;
+        PWCHAR a = ldap_first_attributeW(ld_, entry_, &rawBer);
+        const BerElementHandle ber(rawBer);
+        QList<QByteArrayView> views;
+        for (; a; a = ldap_next_attributeW(ld_, entry_, ber.get())) {
+            const LdapText name(a);
+            const BerValues values(ldap_get_values_lenW(ld_, entry_, a));
+            views.clear();
+            for (ULONG i = 0, count = values ? ldap_count_values_len(values.get()) : 0; i < count; ++i)
+                views << QByteArrayView(values.get()[i]->bv_val, qsizetype(values.get()[i]->bv_len));
+            visit(FromW(a).toUtf8(), views);
+        }
+    }
+
+private:
+    LDAP* ld_;
+    LDAPMessage* entry_;
+};
+
+// Waits for the answer to an asynchronous request within the answer time-out; a
+// request not answered in time is abandoned.
+ULONG AwaitAnswer(LDAP* ld, ULONG messageId)
+{
+    l_timeval timeout{kAnswerTimeoutSeconds, 0};
+    LDAPMessage* raw = nullptr;
+    const ULONG kind = ldap_result(ld, messageId, LDAP_MSG_ALL, &timeout, &raw);
+    if (kind == 0) {
+        ldap_abandon(ld, messageId);
+        return LDAP_TIMEOUT;
+    }
+    if (kind == ULONG(-1) || !raw)
+        return LdapGetLastError() != 0 ? LdapGetLastError() : ULONG(LDAP_SERVER_DOWN);
+    return ldap_result2error(ld, raw, TRUE); // frees the message
+}
+
+// Whether the bound session signs and seals what it sends. A client that cannot say
+// (Wine's answers "not supported") counts as not sealing, except for the test bind.
+bool Sealed(LDAP* ld)
+{
+    ULONG sign = 0;
+    ULONG seal = 0;
+    const ULONG signRead = ldap_get_optionW(ld, LDAP_OPT_SIGN, &sign);
+    const ULONG sealRead = ldap_get_optionW(ld, LDAP_OPT_ENCRYPT, &seal);
+    if (signRead == LDAP_SUCCESS && sealRead == LDAP_SUCCESS)
+        return sign != 0 && seal != 0;
+    return TestBindTrustsTheServerToSeal();
+}
+
+} // namespace
+
+std::optional<WldapHosts> WldapHostsFor(const QByteArray& uri)
+{
+    WldapHosts hosts;
+    QStringList names;
+    bool plain = false;
+    for (const QString& item : QString::fromUtf8(uri).split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype separator = item.indexOf(QStringLiteral("://"));
+        const QString scheme = item.left(separator).toLower();
+        QString rest = item.mid(separator + 3);
+        if (rest.endsWith(u'/'))
+            rest.chop(1);
+        if (scheme == QStringLiteral("ldaps"))
+            hosts.tls = true;
+        else if (scheme == QStringLiteral("ldap"))
+            plain = true;
+        else
+            return std::nullopt;
+        if (!rest.isEmpty())
+            names << rest;
+    }
+    if (plain && hosts.tls)
+        return std::nullopt;
+    hosts.hosts = names.join(u' ');
+    return hosts;
+}
+
+WireSession* WldapWire::open(const QByteArray& uri)
+{
+    const std::optional<WldapHosts> hosts = WldapHostsFor(uri);
+    if (!hosts)
+        return nullptr;
+    const PWCHAR hostList = hosts->hosts.isEmpty() ? nullptr : W(hosts->hosts);
+    LdapHandle ld(hosts->tls ? ldap_sslinitW(hostList, LDAP_SSL_PORT, 1) : ldap_initW(hostList, LDAP_PORT));
+    if (!ld)
+        return nullptr;
+    ULONG version = LDAP_VERSION3;
+    ldap_set_optionW(ld.get(), LDAP_OPT_PROTOCOL_VERSION, &version);
+    ldap_set_optionW(ld.get(), LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    ldap_set_optionW(ld.get(), LDAP_OPT_TCP_KEEPALIVE, LDAP_OPT_ON);
+    // Everything on a plain LDAP port is signed and sealed, or not sent at all: the
+    // Negotiate bind asks for both (checked once bound).
+    if (!hosts->tls) {
+        ldap_set_optionW(ld.get(), LDAP_OPT_SIGN, LDAP_OPT_ON);
+        ldap_set_optionW(ld.get(), LDAP_OPT_ENCRYPT, LDAP_OPT_ON);
+    }
+    l_timeval sendTimeout{kAnswerTimeoutSeconds, 0};
+    ldap_set_optionW(ld.get(), LDAP_OPT_SEND_TIMEOUT, &sendTimeout);
+    return reinterpret_cast<WireSession*>(new Session{std::move(ld), uri});
+}
+
+void WldapWire::close(WireSession* session)
+{
+    const std::unique_ptr<Session> closing(Of(session));
+}
+
+QByteArray WldapWire::uriOf(WireSession* session)
+{
+    return Of(session)->uri;
+}
+
+quint32 WldapWire::setProtocolVersion(WireSession* session, const void* version)
+{
+    ULONG value = *static_cast<const int*>(version);
+    return ldap_set_optionW(Of(session)->ld.get(), LDAP_OPT_PROTOCOL_VERSION, &value);
+}
+
+quint32 WldapWire::bindAsCurrentUser(WireSession* session)
+{
+    LDAP* ld = Of(session)->ld.get();
+    l_timeval connectTimeout{kConnectTimeoutSeconds, 0};
+    if (const ULONG rc = ldap_connect(ld, &connectTimeout); rc != LDAP_SUCCESS)
+        return rc == LDAP_TIMEOUT ? ULONG(LDAP_SERVER_DOWN) : rc;
+    const ULONG rc = TestBindIdentity() ? BindWithTestIdentity(ld)
+                                        : ldap_bind_sW(ld, nullptr, nullptr, LDAP_AUTH_NEGOTIATE);
+    if (rc != LDAP_SUCCESS)
+        return rc;
+    // A connection that is not sealed is never used.
+    return Sealed(ld) ? ULONG(LDAP_SUCCESS) : ULONG(LDAP_LOCAL_ERROR);
+}
+
+quint32 WldapWire::search(WireSession* session, const ldapcommon::WireSearch& request, QByteArray& cookie,
+                          const ldapcommon::EntryVisitor& visit, bool& answered)
+{
+    LDAP* ld = Of(session)->ld.get();
+    answered = false;
+    LdapControlHandle pageControl;
+    if (request.pageSize > 0) {
+        berval sent{ULONG(cookie.size()), cookie.isEmpty() ? nullptr : cookie.data()};
+        PLDAPControlW rawPageControl = nullptr;
+        if (const ULONG rc = ldap_create_page_controlW(ld, ULONG(request.pageSize), &sent, 0, &rawPageControl);
+            rc != LDAP_SUCCESS)
+            return rc;
+        pageControl.reset(rawPageControl);
+    }
+    PLDAPControlW serverControls[] = {pageControl.get(), nullptr};
+    std::vector<QString> names;
+    for (const QByteArray& name : request.attributes)
+        names.push_back(QString::fromUtf8(name));
+    std::vector<PWCHAR> attributes;
+    for (const QString& name : names)
+        attributes.push_back(W(name));
+    attributes.push_back(nullptr);
+
+    const QString base = QString::fromUtf8(request.base);
+    const QString filter = QString::fromUtf8(request.filter);
+    l_timeval timeout{kAnswerTimeoutSeconds, 0};
+    LDAPMessage* rawMessage = nullptr;
+    const ULONG rc = ldap_search_ext_sW(ld, W(base), ULONG(request.scope), W(filter), attributes.data(), 0,
+                                        pageControl ? serverControls : nullptr, nullptr, &timeout,
+                                        ULONG(request.sizeLimit), &rawMessage);
+    const LdapMessageHandle message(rawMessage);
+    cookie.clear();
+    if (!message)
+        return rc;
+    answered = true;
+
+    for (LDAPMessage* e = ldap_first_entry(ld, message.get()); e; e = ldap_next_entry(ld, e)) {
+        const LdapText dn(ldap_get_dnW(ld, e));
+        visit(dn ? FromW(dn.get()).toUtf8() : QByteArray(), WldapEntry(ld, e));
+    }
+
+    ULONG resultCode = rc;
+    PLDAPControlW* rawControls = nullptr;
+    if (ldap_parse_resultW(ld, message.get(), &resultCode, nullptr, nullptr, nullptr, &rawControls, FALSE)
+            == LDAP_SUCCESS
+        && rawControls) {
+        const LdapControls controls(rawControls);
+        ULONG estimate = 0;
+        berval* rawNext = nullptr;
+        if (ldap_parse_page_controlW(ld, rawControls, &estimate, &rawNext) == LDAP_SUCCESS && rawNext) {
+            const BerVal next(rawNext);
+            cookie = QByteArray(next->bv_val, qsizetype(next->bv_len));
+        }
+    }
+    return resultCode;
+}
+
+quint32 WldapWire::rename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
+                          const QByteArray* newParent)
+{
+    LDAP* ld = Of(session)->ld.get();
+    const QString source = QString::fromUtf8(dn);
+    const QString rdn = QString::fromUtf8(newRdn);
+    const QString parent = newParent ? QString::fromUtf8(*newParent) : QString();
+    ULONG messageId = 0;
+    if (const ULONG rc = ldap_rename_extW(ld, W(source), W(rdn), newParent ? W(parent) : nullptr, TRUE, nullptr,
+                                          nullptr, &messageId);
+        rc != LDAP_SUCCESS)
+        return rc;
+    return AwaitAnswer(ld, messageId);
+}
+
+quint32 WldapWire::extendedError(WireSession* session)
+{
+    ULONG extended = 0;
+    if (ldap_get_optionW(Of(session)->ld.get(), LDAP_OPT_SERVER_EXT_ERROR, &extended) != LDAP_SUCCESS)
+        return 0;
+    return extended;
+}
+
+HRESULT WldapWire::bindFailureReason(quint32)
+{
+    // The security package's own reason comes with the session's extended error.
+    return 0;
+}
+
+QString WldapWire::currentIdentity()
+{
+    if (const std::optional<QString> test = TestBindIdentity())
+        return *test;
+    wchar_t name[512];
+    ULONG size = ULONG(std::size(name));
+    if (!GetUserNameExW(NameSamCompatible, name, &size))
+        return {};
+    return QString::fromWCharArray(name, int(size));
+}
+
+} // namespace lumeran::platform::windowsos

@@ -1,0 +1,37 @@
+// The LDAP library seam over wldap32, the Windows LDAP client: the Negotiate bind as
+// the logged-on user with signing and sealing required, referrals off, paged searches,
+// renames, time-outs. Its codes are already in the Windows numbering.
+#pragma once
+
+#include "directory/platform/ldap/LdapWire.h"
+
+#include <optional>
+
+namespace lumeran::platform::windowsos {
+
+class WldapWire final : public ldapcommon::LdapWire {
+public:
+    ldapcommon::WireSession* open(const QByteArray& uri) override;
+    void close(ldapcommon::WireSession* session) override;
+    QByteArray uriOf(ldapcommon::WireSession* session) override;
+    quint32 setProtocolVersion(ldapcommon::WireSession* session, const void* version) override;
+    quint32 bindAsCurrentUser(ldapcommon::WireSession* session) override;
+    quint32 search(ldapcommon::WireSession* session, const ldapcommon::WireSearch& request, QByteArray& cookie,
+                   const ldapcommon::EntryVisitor& visit, bool& answered) override;
+    quint32 rename(ldapcommon::WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
+                   const QByteArray* newParent) override;
+    quint32 extendedError(ldapcommon::WireSession* session) override;
+    HRESULT bindFailureReason(quint32 code) override;
+    QString currentIdentity() override;
+};
+
+// The wldap32 host list and port for a URI list in ServerText's form: "ldap://a:389
+// ldap://b:389" -> "a:389 b:389"; ldaps:// asks for TLS. Nothing for ldapi:// (no such
+// thing on Windows) or a mixture of ldap:// and ldaps://.
+struct WldapHosts {
+    QString hosts; // empty: the domain of the logged-on user (serverless)
+    bool tls = false;
+};
+std::optional<WldapHosts> WldapHostsFor(const QByteArray& uri);
+
+} // namespace lumeran::platform::windowsos
