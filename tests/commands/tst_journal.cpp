@@ -7,10 +7,13 @@
 #include "commands/JournalParser.h"
 #include "commands/RenameJournal.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/JournalHome.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace lumeran;
 using namespace lumeran::testing;
@@ -193,14 +196,14 @@ void TestJournal::noJournalNoRename()
     QFETCH(QString, stateHome);
     platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
     platform::ScopedPlatform<platform::KernelServices> k(kernel_);
-    const QByteArray previous = qgetenv("XDG_STATE_HOME");
+    std::optional<ScopedJournalHome> home;
     if (!stateHome.isEmpty())
-        qputenv("XDG_STATE_HOME", stateHome.toUtf8());
+        home.emplace(stateHome);
     objects_.objects.insert(Dn(u"a"_s), {});
     ListLog log({Record(u"T"_s, u"a"_s, u"a"_s)});
     QVERIFY_THROWS_EXCEPTION(JournalError,
                              RunJournaledRename(journalPath, u"srv"_s, [] { return u"new"_s; }, log, progress_));
-    qputenv("XDG_STATE_HOME", previous);
+    home.reset();
     QVERIFY(objects_.moves.empty());
     QCOMPARE(log.lines_.size(), 1);
 }

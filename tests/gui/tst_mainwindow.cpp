@@ -9,7 +9,9 @@
 #include "gui/widgets/PortSpinBox.h"
 #include "gui/widgets/ProgressBarWidget.h"
 #include "gui/widgets/ScopeComboBox.h"
+#include "commands/RenameJournal.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/JournalHome.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -769,15 +771,14 @@ void TestMainWindow::renameKeepsAJournal()
 {
     FakeWorld world;
     const QTemporaryDir state;
-    const QByteArray previous = qgetenv("XDG_STATE_HOME");
-    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    std::optional<ScopedJournalHome> home(std::in_place, state.path());
+    const QDir journals(DefaultJournalDirectory());
     TFichePrincipale window;
     window.BtnRechercher->click();
     window.CBCN->setEditText(u"%USER_LAST_NAME%"_s);
     window.btnRenommer->click();
-    qputenv("XDG_STATE_HOME", previous);
+    home.reset();
 
-    const QDir journals(state.filePath(u"lumeran/journal"_s));
     const QStringList files = journals.entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
     QFile journal(journals.filePath(files.first()));
@@ -791,8 +792,7 @@ void TestMainWindow::renameKeepsAJournal()
 void TestMainWindow::unwritableJournalShowsTheErrorBox()
 {
     FakeWorld world;
-    const QByteArray previous = qgetenv("XDG_STATE_HOME");
-    qputenv("XDG_STATE_HOME", "/dev/null/state");
+    std::optional<ScopedJournalHome> home(std::in_place, u"/dev/null/state"_s);
     TFichePrincipale window;
     QVERIFY(ShowActive(window));
     window.BtnRechercher->click();
@@ -800,9 +800,9 @@ void TestMainWindow::unwritableJournalShowsTheErrorBox()
     QString shownText;
     OnNextMessageBox([&](QMessageBox* box) { shownText = box->text(); });
     window.btnRenommer->click();
-    qputenv("XDG_STATE_HOME", previous);
+    home.reset();
 
-    QVERIFY2(shownText.contains(u"/dev/null/state"_s), qPrintable(shownText));
+    QVERIFY2(shownText.contains(QDir::toNativeSeparators(u"/dev/null/state"_s)), qPrintable(shownText));
     QVERIFY(world.objects.moves.empty());
     QCOMPARE(Lines(window.Memo), QStringList{kRecord});
 }
