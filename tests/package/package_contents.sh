@@ -99,6 +99,25 @@ files_for_rename() {
 }
 check "completion: rename's FILE from the files" files_for_rename
 
+# GPL-3.0-or-later, named by its SPDX identifier where the tools read it.
+licence_named() {
+    grep -qx 'License: GPL-3.0-or-later' "$usr/share/doc/lumeran/copyright" || { echo "copyright: no GPL-3.0-or-later"; return 1; }
+    grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$usr/share/metainfo/org.lumeran.lumeran.metainfo.xml" \
+        || { echo "metainfo: no project_license GPL-3.0-or-later"; return 1; }
+}
+check "the licence: GPL-3.0-or-later in the copyright file and the AppStream metadata" licence_named
+
+# Built as Debian 12 builds its own programs: PIE, stack protector, _FORTIFY_SOURCE, full
+# RELRO and immediate binding (hardening-check fails on any that is missing; control-flow
+# protection is beyond Debian 12's defaults, and stack clash protection it only reports).
+# The window makes no call that _FORTIFY_SOURCE can check (see the lintian override): the
+# flag shows in lumeran-cli, built with the same flags.
+hardened() {
+    local beyond=(--nocfprotection)
+    hardening-check "${beyond[@]}" "$usr/bin/lumeran-cli" && hardening-check "${beyond[@]}" --nofortify "$usr/bin/lumeran"
+}
+check "both programs are hardened" hardened
+
 check "the desktop entry is valid" desktop-file-validate "$usr/share/applications/lumeran.desktop"
 check "the AppStream metadata is valid" appstreamcli validate --no-net --pedantic "$usr/share/metainfo/org.lumeran.lumeran.metainfo.xml"
 
