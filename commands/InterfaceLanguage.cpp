@@ -41,12 +41,17 @@ InterfaceLanguage::InterfaceLanguage()
         throw std::logic_error("the interface language is chosen once the application object exists");
     if (!IsFrenchLocale())
         return;
-    auto translator = std::make_unique<QTranslator>();
-    // The catalogue is compiled into every program: failing to load it is a build fault.
-    if (!translator->load(QStringLiteral(":/i18n/lumeran_fr.qm")))
-        throw std::runtime_error("the French texts are missing from the program");
-    QCoreApplication::installTranslator(translator.get());
-    translator_ = std::move(translator);
+    // Both catalogues are compiled into every program: failing to load one is a build fault.
+    const auto load = [](const QString& catalogue) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(catalogue))
+            throw std::runtime_error("the French texts are missing from the program");
+        QCoreApplication::installTranslator(translator.get());
+        return translator;
+    };
+    // The one installed last is asked first.
+    qtTranslator_ = load(QStringLiteral(":/i18n/qtbase_fr.qm"));
+    translator_ = load(QStringLiteral(":/i18n/lumeran_fr.qm"));
 }
 
 } // namespace lumeran

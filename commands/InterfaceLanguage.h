@@ -14,13 +14,15 @@ bool IsFrenchLocale();
 
 class InterfaceLanguage {
 public:
-    // Needs the application object; installs the French catalogue when the rule says French.
+    // Needs the application object; installs the French catalogues when the rule says
+    // French: Qt's own, and ours over it, so that our texts win where both have one.
     InterfaceLanguage();
 
     bool isFrench() const { return translator_ != nullptr; }
 
 private:
-    // Leaves the application's translators as it goes.
+    // Leave the application's translators as they go.
+    std::unique_ptr<QTranslator> qtTranslator_;
     std::unique_ptr<QTranslator> translator_;
 };
 

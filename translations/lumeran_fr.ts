@@ -117,6 +117,253 @@
     </message>
 </context>
 <context>
+    <name>StatusMessages</name>
+    <message>
+        <source>Access denied: your account lacks the right to do this.</source>
+        <translation>Accès refusé : votre compte n&apos;a pas le droit de faire cela.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to complete the operation.</source>
+        <translation>La mémoire ne suffit pas pour achever l&apos;opération.</translation>
+    </message>
+    <message>
+        <source>A parameter passed to the directory client is not valid.</source>
+        <translation>Un paramètre passé au client de l&apos;annuaire n&apos;est pas valide.</translation>
+    </message>
+    <message>
+        <source>The operation was cancelled.</source>
+        <translation>L&apos;opération a été annulée.</translation>
+    </message>
+    <message>
+        <source>The directory did not accept your logon credentials.</source>
+        <translation>L&apos;annuaire n&apos;a pas accepté votre identité de connexion.</translation>
+    </message>
+    <message>
+        <source>The domain could not be found or could not be contacted.</source>
+        <translation>Le domaine est introuvable ou n&apos;a pas pu être contacté.</translation>
+    </message>
+    <message>
+        <source>The server did not answer in the time allowed; it may have made the change all the same.</source>
+        <translation>Le serveur n&apos;a pas répondu dans le délai imparti ; il a pu faire la modification malgré tout.</translation>
+    </message>
+    <message>
+        <source>The server could not be reached.</source>
+        <translation>Le serveur est injoignable.</translation>
+    </message>
+    <message>
+        <source>No domain controller could be found for the domain.</source>
+        <translation>Aucun contrôleur de domaine n&apos;a été trouvé pour le domaine.</translation>
+    </message>
+    <message>
+        <source>An object with this name already exists in the container.</source>
+        <translation>Un objet de ce nom existe déjà dans le conteneur.</translation>
+    </message>
+    <message>
+        <source>The attribute or value does not exist on the object.</source>
+        <translation>L&apos;attribut ou la valeur n&apos;existe pas sur l&apos;objet.</translation>
+    </message>
+    <message>
+        <source>The attribute syntax is not valid.</source>
+        <translation>La syntaxe de l&apos;attribut n&apos;est pas valide.</translation>
+    </message>
+    <message>
+        <source>The attribute type is not defined in the schema.</source>
+        <translation>Le type d&apos;attribut n&apos;est pas défini dans le schéma.</translation>
+    </message>
+    <message>
+        <source>The attribute or value already exists on the object.</source>
+        <translation>L&apos;attribut ou la valeur existe déjà sur l&apos;objet.</translation>
+    </message>
+    <message>
+        <source>The directory server is busy.</source>
+        <translation>Le serveur d&apos;annuaire est occupé.</translation>
+    </message>
+    <message>
+        <source>The directory server is unavailable.</source>
+        <translation>Le serveur d&apos;annuaire n&apos;est pas disponible.</translation>
+    </message>
+    <message>
+        <source>The change breaks a rule of the object&apos;s class.</source>
+        <translation>La modification enfreint une règle de la classe de l&apos;objet.</translation>
+    </message>
+    <message>
+        <source>This can be done only on an object that has no children.</source>
+        <translation>Cela n&apos;est possible que sur un objet sans enfants.</translation>
+    </message>
+    <message>
+        <source>This cannot be done on the naming attribute of an object.</source>
+        <translation>Cela n&apos;est pas possible sur l&apos;attribut de nommage d&apos;un objet.</translation>
+    </message>
+    <message>
+        <source>The class of an object cannot be changed.</source>
+        <translation>La classe d&apos;un objet ne peut pas être changée.</translation>
+    </message>
+    <message>
+        <source>The directory server reported an operations error.</source>
+        <translation>Le serveur d&apos;annuaire a signalé une erreur d&apos;opération.</translation>
+    </message>
+    <message>
+        <source>The directory server reported a protocol error.</source>
+        <translation>Le serveur d&apos;annuaire a signalé une erreur de protocole.</translation>
+    </message>
+    <message>
+        <source>The time limit for the request was exceeded.</source>
+        <translation>La limite de temps de la requête a été dépassée.</translation>
+    </message>
+    <message>
+        <source>The size limit for the request was exceeded.</source>
+        <translation>La limite de taille de la requête a été dépassée.</translation>
+    </message>
+    <message>
+        <source>The administrative limit for the request was exceeded.</source>
+        <translation>La limite administrative de la requête a été dépassée.</translation>
+    </message>
+    <message>
+        <source>The comparison is false.</source>
+        <translation>La comparaison est fausse.</translation>
+    </message>
+    <message>
+        <source>The comparison is true.</source>
+        <translation>La comparaison est vraie.</translation>
+    </message>
+    <message>
+        <source>The server does not support this authentication method.</source>
+        <translation>Le serveur ne prend pas en charge cette méthode d&apos;authentification.</translation>
+    </message>
+    <message>
+        <source>The server requires stronger authentication.</source>
+        <translation>Le serveur exige une authentification plus forte.</translation>
+    </message>
+    <message>
+        <source>The authentication is not appropriate for this request.</source>
+        <translation>L&apos;authentification ne convient pas à cette requête.</translation>
+    </message>
+    <message>
+        <source>An unknown authentication error occurred.</source>
+        <translation>Une erreur d&apos;authentification inconnue s&apos;est produite.</translation>
+    </message>
+    <message>
+        <source>The server referred the request to another server.</source>
+        <translation>Le serveur a renvoyé la requête vers un autre serveur.</translation>
+    </message>
+    <message>
+        <source>The server does not offer a critical extension of the request.</source>
+        <translation>Le serveur n&apos;offre pas une extension critique de la requête.</translation>
+    </message>
+    <message>
+        <source>The request needs a protected connection.</source>
+        <translation>La requête exige une connexion protégée.</translation>
+    </message>
+    <message>
+        <source>The matching rule does not apply to this attribute.</source>
+        <translation>La règle de correspondance ne s&apos;applique pas à cet attribut.</translation>
+    </message>
+    <message>
+        <source>The change breaks a constraint of the directory.</source>
+        <translation>La modification enfreint une contrainte de l&apos;annuaire.</translation>
+    </message>
+    <message>
+        <source>The object does not exist on the server.</source>
+        <translation>L&apos;objet n&apos;existe pas sur le serveur.</translation>
+    </message>
+    <message>
+        <source>An alias problem occurred.</source>
+        <translation>Un problème d&apos;alias s&apos;est produit.</translation>
+    </message>
+    <message>
+        <source>The distinguished name is not valid.</source>
+        <translation>Le nom distinctif n&apos;est pas valide.</translation>
+    </message>
+    <message>
+        <source>The object is a leaf.</source>
+        <translation>L&apos;objet est une feuille.</translation>
+    </message>
+    <message>
+        <source>An alias could not be dereferenced.</source>
+        <translation>Un alias n&apos;a pas pu être déréférencé.</translation>
+    </message>
+    <message>
+        <source>The server refuses to carry out the request.</source>
+        <translation>Le serveur refuse d&apos;exécuter la requête.</translation>
+    </message>
+    <message>
+        <source>The server detected a loop.</source>
+        <translation>Le serveur a détecté une boucle.</translation>
+    </message>
+    <message>
+        <source>The name breaks the naming rules of the directory.</source>
+        <translation>Le nom enfreint les règles de nommage de l&apos;annuaire.</translation>
+    </message>
+    <message>
+        <source>The change would affect several directory servers.</source>
+        <translation>La modification toucherait plusieurs serveurs d&apos;annuaire.</translation>
+    </message>
+    <message>
+        <source>The directory server is not reachable.</source>
+        <translation>Le serveur d&apos;annuaire est injoignable.</translation>
+    </message>
+    <message>
+        <source>A local error occurred in the directory client (is there a Kerberos ticket?).</source>
+        <translation>Une erreur locale s&apos;est produite dans le client de l&apos;annuaire (y a-t-il un ticket Kerberos ?).</translation>
+    </message>
+    <message>
+        <source>The directory client could not encode the request.</source>
+        <translation>Le client de l&apos;annuaire n&apos;a pas pu coder la requête.</translation>
+    </message>
+    <message>
+        <source>The directory client could not decode the answer.</source>
+        <translation>Le client de l&apos;annuaire n&apos;a pas pu décoder la réponse.</translation>
+    </message>
+    <message>
+        <source>The search filter is not valid.</source>
+        <translation>Le filtre de recherche n&apos;est pas valide.</translation>
+    </message>
+    <message>
+        <source>The directory client does not support the request.</source>
+        <translation>Le client de l&apos;annuaire ne prend pas en charge la requête.</translation>
+    </message>
+    <message>
+        <source>The server returned no results.</source>
+        <translation>Le serveur n&apos;a renvoyé aucun résultat.</translation>
+    </message>
+    <message>
+        <source>The directory client detected a referral loop.</source>
+        <translation>Le client de l&apos;annuaire a détecté une boucle de renvois.</translation>
+    </message>
+    <message>
+        <source>The referral limit was exceeded.</source>
+        <translation>La limite de renvois a été dépassée.</translation>
+    </message>
+    <message>
+        <source>The directory server reported an error.</source>
+        <translation>Le serveur d&apos;annuaire a signalé une erreur.</translation>
+    </message>
+    <message>
+        <source>The directory path is not valid.</source>
+        <translation>Le chemin d&apos;annuaire n&apos;est pas valide.</translation>
+    </message>
+    <message>
+        <source>The directory value cannot be converted.</source>
+        <translation>La valeur de l&apos;annuaire ne peut pas être convertie.</translation>
+    </message>
+    <message>
+        <source>The object has no value for this attribute.</source>
+        <translation>L&apos;objet n&apos;a pas de valeur pour cet attribut.</translation>
+    </message>
+    <message>
+        <source>The domain knows no Kerberos principal for this server name.</source>
+        <translation>Le domaine ne connaît aucun principal Kerberos pour ce nom de serveur.</translation>
+    </message>
+    <message>
+        <source>No Kerberos ticket is available for your account.</source>
+        <translation>Aucun ticket Kerberos n&apos;est disponible pour votre compte.</translation>
+    </message>
+    <message>
+        <source>Your Kerberos ticket has expired.</source>
+        <translation>Votre ticket Kerberos a expiré.</translation>
+    </message>
+</context>
+<context>
     <name>lumeran</name>
     <message>
         <source>Finds Active Directory user objects and renames their CN from a formula.</source>

@@ -24,7 +24,8 @@ HRESULT HresultForLdapCode(quint32 windowsLdapCode);
 quint32 Win32ErrorForLdapCode(quint32 windowsLdapCode);
 
 // The message for a Windows error, an HRESULT of facility Win32 or one of the
-// object-layer codes above, ending with CR LF; empty when there is none.
+// object-layer codes above, in the interface language, ending with CR LF; empty when
+// there is none.
 QString MessageTextFor(quint32 code);
 
 // MessageTextFor(code) as FormatMessage writes it: zero-terminated into a buffer of
