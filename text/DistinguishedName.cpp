@@ -12,10 +12,18 @@ namespace {
 
 // Characters a log line cannot hold as they are: a line break would split the result line
 // (and the journal's copy of it, which undo reads), a tab is shown as spaces, a NUL ends
-// a zero-terminated text. In the hex form the DN stays one line and names the same value.
+// a zero-terminated text, and the log view shows U+2028, U+2029 and its own block marks
+// U+FDD0 and U+FDD1 as spaces. In the hex form the DN stays one line and names the same
+// value.
 bool WrittenInHex(QChar c)
 {
-    return c.unicode() < 0x20 || c == u'\u2028' || c == u'\u2029';
+    return c.unicode() < 0x20 || c == u'\u2028' || c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
+}
+
+void AppendInHex(QString& escaped, QChar c)
+{
+    for (const char byte : QString(c).toUtf8())
+        escaped += u'\\' + QString::number(uchar(byte), 16).toUpper().rightJustified(2, u'0');
 }
 
 } // namespace
@@ -28,8 +36,7 @@ QString EscapeDnValue(const QString& value)
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
         if (WrittenInHex(c)) {
-            for (const char byte : QString(c).toUtf8())
-                escaped += u'\\' + QString::number(uchar(byte), 16).toUpper().rightJustified(2, u'0');
+            AppendInHex(escaped, c);
             continue;
         }
         const bool leading = i == 0 && (c == u'#' || c == u' ');
@@ -39,6 +46,30 @@ QString EscapeDnValue(const QString& value)
         escaped += c;
     }
     return escaped;
+}
+
+QString DnForLogLine(const QString& dn)
+{
+    QString line;
+    line.reserve(dn.size());
+    for (qsizetype i = 0; i < dn.size(); ++i) {
+        const QChar c = dn.at(i);
+        if (c == u'\\' && i + 1 < dn.size()) {
+            // "\c" and the hex form of c name the same character.
+            const QChar next = dn.at(++i);
+            if (WrittenInHex(next)) {
+                AppendInHex(line, next);
+            } else {
+                line += c;
+                line += next;
+            }
+        } else if (WrittenInHex(c)) {
+            AppendInHex(line, c);
+        } else {
+            line += c;
+        }
+    }
+    return line;
 }
 
 QString UnescapeDnValue(const QString& escaped)

@@ -8,9 +8,15 @@
 namespace lumeran {
 
 // A backslash before , + " \ < > ; = and before a leading "#" or space and a
-// trailing space; control characters and the line and paragraph separators (U+2028,
-// U+2029) in the hex form ("\0D", "\E2\80\A8"). Everything else as it is.
+// trailing space; control characters, the line and paragraph separators (U+2028,
+// U+2029) and U+FDD0, U+FDD1 in the hex form ("\0D", "\E2\80\A8"). Everything else
+// as it is.
 QString EscapeDnValue(const QString& value);
+
+// The DN as one log line holds it: the characters that EscapeDnValue writes in the hex
+// form, escaped with a backslash or not, in the hex form; the rest as it is. The server
+// reads the same name.
+QString DnForLogLine(const QString& dn);
 
 // Both escape forms undone: "\c" gives c, "\XX" gives the byte XX, and the bytes
 // are read as UTF-8 ("\C3\A9" is "é").

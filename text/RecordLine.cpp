@@ -2,6 +2,7 @@
 
 #include "text/AsciiCase.h"
 #include "text/Characters.h"
+#include "text/DistinguishedName.h"
 #include "text/Fields.h"
 
 #include <array>
@@ -63,7 +64,7 @@ QString BuildUserRecordLine(const QString& title, const QString& firstName, cons
                             const QString& userId, const QString& dn)
 {
     return RecordValue(title) + u';' + RecordValue(firstName) + u';' + RecordValue(lastName) + u';'
-        + RecordValue(userId) + u';' + dn;
+        + RecordValue(userId) + u';' + DnForLogLine(dn);
 }
 
 QString ExpandCNFormula(const QString& formula, const QString& line)

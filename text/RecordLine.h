@@ -9,8 +9,9 @@ namespace lumeran {
 // Field numbers of the user record line.
 enum RecordField { FieldTitle = 1, FieldFirstName = 2, FieldLastName = 3, FieldUserId = 4, FieldDN = 5 };
 
-// The five values joined by ";", nothing quoted or escaped. In the first four each
-// ";", carriage return, line feed and NUL becomes a space; the DN stays as given.
+// The five values joined by ";", nothing quoted. In the first four each ";", carriage
+// return, line feed and NUL becomes a space; the DN is written as DnForLogLine gives it,
+// so that the line read back names the object it was found for.
 QString BuildUserRecordLine(const QString& title, const QString& firstName, const QString& lastName,
                             const QString& userId, const QString& dn);
 

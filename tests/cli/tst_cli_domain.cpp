@@ -60,6 +60,7 @@ private Q_SLOTS:
     void nulAndLineBreaksFromValuesAndFiles();
     void namesBeyondTheBasicPlaneAreUnchangedOnASecondPass();
     void lineBreaksInTheFormulaStayInTheDn();
+    void separatorsInAFoundDnStayInTheLine();
 
 private:
     CliRun search(const QString& ccache = {});
@@ -636,6 +637,32 @@ void TestCliDomain::lineBreaksInTheFormulaStayInTheDn()
     const CliRun back = RunCli({u"rename"_s, u"--formula"_s, u"Back %USER_ID%"_s}, u";;;"_s + id + u';' + newDn);
     QCOMPARE(back.exitCode, 0);
     QVERIFY(back.lines.contains(u"[OK]     \"CN=Back "_s + id + u',' + domain_.base + u'"'));
+}
+
+// A name holding U+2028, U+2029, U+FDD0 and U+FDD1, which the log view would show as
+// spaces, is found as the DN that names it: the record line holds them in the hex form,
+// and the rename from that line reaches the object.
+void TestCliDomain::separatorsInAFoundDnStayInTheLine()
+{
+    const QString own = search().lines.front();
+    const QString id = own.section(u';', 3, 3);
+    const QString newDn = u"CN="_s + id + u"\\E2\\80\\A8\\E2\\80\\A9\\EF\\B7\\90\\EF\\B7\\91"_s + id + u','
+                          + domain_.base;
+    const CliRun pass = RunCli({u"rename"_s, u"--formula"_s, u"%USER_ID%\u2028\u2029\uFDD0\uFDD1%USER_ID%"_s}, own);
+    QCOMPARE(pass.exitCode, 0);
+    QVERIFY(pass.lines.contains(u"[OK]     \""_s + newDn + u'"'));
+
+    QStringList found;
+    for (const QString& line : search().lines) {
+        if (line.section(u';', 3, 3) == id)
+            found.append(line);
+    }
+    QCOMPARE(found, QStringList{own.section(u';', 0, 3) + u';' + newDn});
+
+    const CliRun back = RunCli({u"rename"_s, u"--formula"_s, u"%USER_ID%"_s}, found.front());
+    QCOMPARE(back.exitCode, 0);
+    QVERIFY(back.lines.contains(u"[OK]     \"CN="_s + id + u',' + domain_.base + u'"'));
+    QVERIFY(!TestDomain::ldapsearchDns(domain_.base, u"(sAMAccountName="_s + id + u')').isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCliDomain)

@@ -1,6 +1,7 @@
 // The window lumeran against the real AD domain controller of the fixture: what it
 // proposes at start, a search with one click on Find, and a rename pass with a
-// completed formula that renames the users in the directory, and a controller that
+// completed formula that renames the users in the directory, a name holding line
+// separators found and renamed back from its line, and a controller that
 // freezes: the window comes back from a pass and a search within a bound.
 #include "commands/InterfaceLanguage.h"
 #include "gui/widgets/GlowButton.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void linuxHostWithoutWindowsLogonVariables();
     void findWithoutATicketSaysWhy();
     void renameWithCompletedFormula();
+    void separatorsInAFoundDnStayInTheLine();
     void frozenControllerGivesTheWindowBack();
 
 private:
@@ -220,6 +222,44 @@ void TestWindowDomain::renameWithCompletedFormula()
     QVERIFY(Lines(window.Memo).contains(u"Mr;John;Doe;jdoe;"_s + newDn));
     window.btnRenommer->click();
     QVERIFY(Lines(window.Memo).contains(u"[-----] "_s + newDn));
+}
+
+// A name holding U+2028, U+2029, U+FDD0 and U+FDD1, which the log view would show as
+// spaces, stands in its record line in the hex form: the line names the object, and a
+// rename from it reaches that object.
+void TestWindowDomain::separatorsInAFoundDnStayInTheLine()
+{
+    LocaleScope language("en_US.UTF-8");
+    TFichePrincipale window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto recordOf = [&](const QString& id) {
+        window.BtnRechercher->click();
+        QStringList found;
+        for (const QString& line : Lines(window.Memo)) {
+            if (line.section(u';', 3, 3) == id)
+                found.append(line);
+        }
+        return found;
+    };
+    const auto renameFrom = [&](const QString& line, const QString& formula) {
+        window.Memo->clear();
+        window.Memo->append(line);
+        window.CBCN->lineEdit()->setText(formula);
+        window.btnRenommer->click();
+        return Lines(window.Memo);
+    };
+    const QStringList before = recordOf(u"jdoe"_s);
+    QCOMPARE(before.size(), 1);
+
+    const QString newDn = u"CN=jdoe\\E2\\80\\A8\\E2\\80\\A9\\EF\\B7\\90\\EF\\B7\\91jdoe,"_s + domain_.base;
+    QVERIFY(renameFrom(before.front(), u"%USER_ID%\u2028\u2029\uFDD0\uFDD1%USER_ID%"_s)
+                .contains(u"[OK]     \""_s + newDn + u'"'));
+    const QStringList found = recordOf(u"jdoe"_s);
+    QCOMPARE(found, QStringList{u"Mr;John;Doe;jdoe;"_s + newDn});
+
+    QVERIFY(renameFrom(found.front(), u"%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"_s)
+                .contains(u"[OK]     \"CN=Doe John (jdoe),"_s + domain_.base + u'"'));
 }
 
 void TestWindowDomain::frozenControllerGivesTheWindowBack()

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void escape();
     void unescape_data();
     void unescape();
+    void dnForLogLine_data();
+    void dnForLogLine();
     void firstRdnValue_data();
     void firstRdnValue();
     void asciiCase_data();
@@ -34,6 +36,7 @@ void TestDistinguishedName::escape_data()
     QTest::newRow("CR LF and tab in hex") << u"a\r\nb\tc"_s << u"a\\0D\\0Ab\\09c"_s;
     QTest::newRow("other controls in hex") << u"\u0001x\u001F"_s << u"\\01x\\1F"_s;
     QTest::newRow("line and paragraph separators in hex") << u"a\u2028b\u2029"_s << u"a\\E2\\80\\A8b\\E2\\80\\A9"_s;
+    QTest::newRow("U+FDD0 and U+FDD1 in hex") << u"a\uFDD0b\uFDD1"_s << u"a\\EF\\B7\\90b\\EF\\B7\\91"_s;
     QTest::newRow("DEL and NEL kept") << u"a\u007Fb\u0085"_s << u"a\u007Fb\u0085"_s;
     QTest::newRow("non-ASCII kept") << u"Zo\u00EB \u00D8ster"_s << u"Zo\u00EB \u00D8ster"_s;
     QTest::newRow("astral character kept") << u"\U0001F600 Doe"_s << u"\U0001F600 Doe"_s;
@@ -75,6 +78,31 @@ void TestDistinguishedName::unescape()
 {
     QFETCH(QString, escaped);
     QTEST(UnescapeDnValue(escaped), "value");
+}
+
+void TestDistinguishedName::dnForLogLine_data()
+{
+    QTest::addColumn<QString>("dn");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << u"CN=jdoe,OU=Staff,DC=example"_s << u"CN=jdoe,OU=Staff,DC=example"_s;
+    QTest::newRow("escapes kept") << u"CN=Doe\\, John,OU=a\\3Bb,DC=x"_s << u"CN=Doe\\, John,OU=a\\3Bb,DC=x"_s;
+    QTest::newRow("line separator") << u"CN=a\u2028b,DC=x"_s << u"CN=a\\E2\\80\\A8b,DC=x"_s;
+    QTest::newRow("paragraph separator") << u"CN=a\u2029b,DC=x"_s << u"CN=a\\E2\\80\\A9b,DC=x"_s;
+    QTest::newRow("U+FDD0 and U+FDD1") << u"CN=\uFDD0,OU=\uFDD1,DC=x"_s << u"CN=\\EF\\B7\\90,OU=\\EF\\B7\\91,DC=x"_s;
+    QTest::newRow("controls") << u"CN=a\r\nb\tc\0,DC=x"_s << u"CN=a\\0D\\0Ab\\09c\\00,DC=x"_s;
+    QTest::newRow("escaped with a backslash") << u"CN=a\\\u2028b,DC=x"_s << u"CN=a\\E2\\80\\A8b,DC=x"_s;
+    QTest::newRow("after an escaped backslash") << u"CN=a\\\\\u2028,DC=x"_s << u"CN=a\\\\\\E2\\80\\A8,DC=x"_s;
+    QTest::newRow("trailing backslash") << u"CN=a\\"_s << u"CN=a\\"_s;
+    QTest::newRow("astral character kept") << u"CN=\U0001F600,DC=x"_s << u"CN=\U0001F600,DC=x"_s;
+}
+
+// The line names the same object: its first value reads back as the DN's.
+void TestDistinguishedName::dnForLogLine()
+{
+    QFETCH(QString, dn);
+    QFETCH(QString, line);
+    QCOMPARE(DnForLogLine(dn), line);
+    QCOMPARE(FirstRdnValue(line), FirstRdnValue(dn));
 }
 
 void TestDistinguishedName::firstRdnValue_data()

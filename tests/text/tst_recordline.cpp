@@ -24,6 +24,9 @@ void TestRecordLine::buildLine()
              u"R&D  Lab;a  b;c d;e ;CN=Semi\\3BColon,DC=x"_s);
     // A NUL would end the line wherever the text is handed on zero-terminated.
     QCOMPARE(BuildUserRecordLine(u"Ti\0tle"_s, u"\0"_s, u"a\0\0b"_s, u"id"_s, u"CN=x"_s), u"Ti tle; ;a  b;id;CN=x"_s);
+    // The log view would show a line or paragraph separator as a space: the line read
+    // back would name another object.
+    QCOMPARE(BuildUserRecordLine({}, {}, {}, u"id"_s, u"CN=a\u2028b,DC=x"_s), u";;;id;CN=a\\E2\\80\\A8b,DC=x"_s);
 }
 
 void TestRecordLine::expand_data()
