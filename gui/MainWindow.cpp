@@ -2,6 +2,7 @@
 
 #include "gui/artwork/Artwork.h"
 #include "gui/ErrorBox.h"
+#include "gui/widgets/FormulaComboBox.h"
 #include "gui/widgets/GlowButton.h"
 #include "gui/logview/LogViewWidget.h"
 #include "gui/widgets/PortSpinBox.h"
@@ -113,8 +114,7 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     CBScope->setCurrentIndex(kDefaultScope);
     EBase = new QLineEdit(GroupBox1);
     EFiltre = new QLineEdit(DefaultFilter(), GroupBox1);
-    CBCN = new QComboBox(GroupBox1);
-    CBCN->setEditable(true);
+    CBCN = new FormulaComboBox(GroupBox1);
     CBCN->setInsertPolicy(QComboBox::NoInsert);
     CBCN->addItems(FormulaPresets());
     auto* completer = new QCompleter(CBCN->model(), CBCN);
@@ -336,8 +336,8 @@ bool TFichePrincipale::eventFilter(QObject* watched, QEvent* event)
     if (dropDownLists_.contains(watched)) {
         if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
             && IsPlainEnter(static_cast<QKeyEvent*>(event))) {
-            // The formula box's list closes without choosing a preset: the list marks
-            // one as it opens, and choosing it would silently replace the typed formula.
+            // The formula box's list closes on what the box shows: the preset the keys
+            // moved to, or else the formula as it was typed.
             enterClosedList_ = event->type() == QEvent::ShortcutOverride;
             if (watched == CBCN->view() && enterClosedList_) {
                 CBCN->hidePopup();

@@ -117,6 +117,9 @@ LogViewWidget::LogViewWidget(QWidget* parent)
         sinceScrollBarsDrawn_.start();
     });
     connect(this, &QPlainTextEdit::updateRequest, this, &LogViewWidget::updateGutterArea);
+    // The view's menu belongs to its text area: a right click on a scroll bar shows none.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        bar->setContextMenuPolicy(Qt::PreventContextMenu);
     updateGutterWidth();
 }
 

@@ -1,6 +1,6 @@
 // The port field: an integer spin field without limits whose text is never
-// corrected. Typing accepts only digits, "+", "-" and control keys; pasted text
-// is taken as it is. The number it stands for follows PortFieldValue.
+// corrected. Typing (an input method's text too) accepts only digits, "+", "-" and
+// control keys; pasted text is taken as it is. The number it stands for follows PortFieldValue.
 #pragma once
 
 #include <QAbstractSpinBox>
@@ -28,7 +28,15 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     StepEnabled stepEnabled() const override;
+
+private:
+    // Beeps and tells when the typed text holds a character the field refuses.
+    bool refuses(const QString& text);
+    // Refused: the editor gets the event without its committed text.
+    bool refusesCommit(QInputMethodEvent* event);
 };
 
 } // namespace lumeran

@@ -1,5 +1,5 @@
 // The scope list: a drop-down list without an edit part whose item is chosen by
-// typing its first letters within 500 ms of each other.
+// typing its first letters within 500 ms of each other, in the open list too.
 #pragma once
 
 #include "gui/widgets/TypedSearch.h"
@@ -18,8 +18,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int typedItem(const QString& text);
+
     TypedSearch search_{kTypingIntervalMs};
     QElapsedTimer clock_;
 };

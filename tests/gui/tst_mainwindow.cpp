@@ -1,6 +1,7 @@
 // The window lumeran over fakes of the platform: its start-up in both languages,
 // the place of every control, the keyboard, the completion, nested commands and
 // the error box.
+#include "commands/Defaults.h"
 #include "commands/InterfaceLanguage.h"
 #include "gui/ErrorBox.h"
 #include "gui/widgets/GlowButton.h"
@@ -21,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -142,6 +145,10 @@ private Q_SLOTS:
     void enterAndSpace();
     void enterClosesOpenList_data();
     void enterClosesOpenList();
+    void formulaListShowsWhatTheKeysHighlight_data();
+    void formulaListShowsWhatTheKeysHighlight();
+    void qtOwnTextsFollowTheLanguage_data();
+    void qtOwnTextsFollowTheLanguage();
     void accelerator_data();
     void accelerator();
     void completion_data();
@@ -490,6 +497,78 @@ void TestMainWindow::enterClosesOpenList()
     window.EFiltre->setFocus();
     QTest::keyClick(window.windowHandle(), Qt::Key_Return);
     QTRY_COMPARE(searchClicks.size(), 1);
+}
+
+void TestMainWindow::formulaListShowsWhatTheKeysHighlight_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys"); // pressed in the open list, the last one closes it
+    QTest::addColumn<QStringList>("shown"); // what the box shows after each key
+    const QStringList presets = FormulaPresets();
+    QTest::newRow("Down, Down, Enter takes the second preset")
+        << u"CN-x %USER_ID%"_s << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}
+        << QStringList{presets.at(0), presets.at(1), presets.at(1)};
+    QTest::newRow("from the preset shown, Down, End, Up, Enter")
+        << presets.at(1) << QList<int>{Qt::Key_Down, Qt::Key_End, Qt::Key_Up, Qt::Key_Enter}
+        << QStringList{presets.at(2), presets.at(4), presets.at(3), presets.at(3)};
+    QTest::newRow("Enter at once keeps the typed formula") << u"CN-x %USER_ID%"_s << QList<int>{Qt::Key_Return}
+                                                           << QStringList{u"CN-x %USER_ID%"_s};
+    QTest::newRow("Escape returns to the typed formula")
+        << u"CN-x %USER_ID%"_s << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape}
+        << QStringList{presets.at(0), presets.at(1), u"CN-x %USER_ID%"_s};
+}
+
+// The open list works as a drop-down list: the box shows the preset the keys highlight,
+// Enter closes the list on it, and neither runs the search.
+void TestMainWindow::formulaListShowsWhatTheKeysHighlight()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, shown);
+    FakeWorld world;
+    TFichePrincipale window;
+    QVERIFY(ShowActive(window));
+    window.CBCN->setFocus();
+    window.CBCN->setEditText(typed);
+    window.CBCN->showPopup();
+    QTRY_VERIFY(window.CBCN->view()->isVisible());
+    QSignalSpy searchClicks(window.BtnRechercher, &QAbstractButton::clicked);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QTest::keyClick(window.windowHandle(), Qt::Key(keys.at(i)));
+        QCOMPARE(window.CBCN->currentText(), shown.at(i));
+    }
+    QTRY_VERIFY(!window.CBCN->view()->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(window.CBCN->currentText(), shown.back());
+    QCOMPARE(searchClicks.size(), 0);
+    QCOMPARE(window.CBCN->count(), 5);
+}
+
+void TestMainWindow::qtOwnTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("fieldUndo");
+    QTest::addColumn<QString>("boxButton");
+    QTest::newRow("English") << u"ENU"_s << u"&Undo"_s << u"Help"_s;
+    QTest::newRow("French") << u"FRA"_s << u"&Annuler"_s << u"Aide"_s;
+}
+
+// Texts that come from Qt itself (a field's context menu, a message box's buttons) speak
+// the interface language; the log view's menu keeps its English captions.
+void TestMainWindow::qtOwnTextsFollowTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, fieldUndo);
+    QFETCH(QString, boxButton);
+    FakeWorld world(locale);
+    TFichePrincipale window;
+    const std::unique_ptr<QMenu> fieldMenu(window.EServeur->createStandardContextMenu());
+    QCOMPARE(fieldMenu->actions().front()->text().section(u'\t', 0, 0), fieldUndo);
+    const std::unique_ptr<QMenu> logMenu = window.Memo->createLogContextMenu();
+    QCOMPARE(logMenu->actions().front()->text(), u"Undo"_s);
+    QMessageBox box(QMessageBox::Critical, QString(), QString(), QMessageBox::Ok | QMessageBox::Help);
+    QCOMPARE(box.button(QMessageBox::Help)->text(), boxButton);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), u"OK"_s);
 }
 
 void TestMainWindow::accelerator_data()

@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void contextMenuEnabled();
     void contextMenuActions_data();
     void contextMenuActions();
+    void rightClickMenuOnTheTextOnly_data();
+    void rightClickMenuOnTheTextOnly();
     void tabKeys_data();
     void tabKeys();
     void lineBreaksTypedOrPasted_data();
@@ -423,6 +426,52 @@ void TestLogView::contextMenuActions()
     QCOMPARE(view.toPlainText(), textAfter);
     QCOMPARE(SelectedText(view), selectedAfter);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+}
+
+void TestLogView::rightClickMenuOnTheTextOnly_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("menu"); // the captions of the menu shown, empty for none
+    const QStringList own{u"Undo"_s, u"Redo"_s, QString(), u"Copy"_s, u"Cut"_s, u"Paste"_s, QString(), u"Select All"_s};
+    QTest::newRow("text area") << u"text"_s << own;
+    QTest::newRow("vertical scroll bar") << u"vertical"_s << QStringList();
+    QTest::newRow("horizontal scroll bar") << u"horizontal"_s << QStringList();
+    QTest::newRow("gutter") << u"gutter"_s << QStringList();
+}
+
+// A right click as the user makes it, through the window: the view's own menu over the
+// text, no menu (Qt's scroll-bar menu included) anywhere else.
+void TestLogView::rightClickMenuOnTheTextOnly()
+{
+    QFETCH(QString, where);
+    QFETCH(QStringList, menu);
+    LogViewWidget view;
+    view.resize(300, 200);
+    for (int i = 0; i < 50; ++i)
+        view.append(QString(80, u'x'));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QWidget* target = where == u"text"_s       ? view.viewport()
+                      : where == u"vertical"_s ? static_cast<QWidget*>(view.verticalScrollBar())
+                      : where == u"horizontal"_s ? static_cast<QWidget*>(view.horizontalScrollBar())
+                                                 : view.gutter();
+    QVERIFY(target->isVisible());
+
+    QStringList shown;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : popup->actions())
+                shown.append(action->isSeparator() ? QString() : action->text());
+            popup->close();
+        }
+    });
+    poll.start(10);
+    const QPoint centre = target->mapTo(&view, target->rect().center());
+    QTest::mousePress(view.windowHandle(), Qt::RightButton, {}, centre);
+    QTest::mouseRelease(view.windowHandle(), Qt::RightButton, {}, centre);
+    QTest::qWait(100);
+    QCOMPARE(shown, menu);
 }
 
 void TestLogView::tabKeys_data()

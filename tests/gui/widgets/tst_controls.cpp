@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyleOptionSpinBox>
@@ -76,6 +77,10 @@ private Q_SLOTS:
     void typedSearch_data();
     void typedSearch();
     void scopeListTyping();
+    void openScopeListTyping_data();
+    void openScopeListTyping();
+    void portInputMethod_data();
+    void portInputMethod();
 
     void progressPosition_data();
     void progressPosition();
@@ -262,6 +267,73 @@ void TestControls::scopeListTyping()
     host.type(u"u"_s);
     QCOMPARE(scope->currentIndex(), 1);
     QVERIFY(!scope->view()->isVisible());
+}
+
+void TestControls::openScopeListTyping_data()
+{
+    QTest::addColumn<int>("pauseMs"); // between the two letters
+    QTest::addColumn<int>("highlighted");
+    // "s" then "u": "su" is no item, so the highlight stays on "Sous niveaux"; a new
+    // search from "u" alone would move it to "Un niveau".
+    QTest::newRow("450 ms: the letters add up") << 450 << 2;
+    QTest::newRow("600 ms: a new search") << 600 << 1;
+}
+
+// The open list waits as long as the closed one for the next letter, and Enter chooses
+// what the letters highlighted.
+void TestControls::openScopeListTyping()
+{
+    QFETCH(int, pauseMs);
+    QFETCH(int, highlighted);
+    Host host;
+    auto* scope = host.add(new ScopeComboBox);
+    scope->addItems({u"Base"_s, u"Un niveau"_s, u"Sous niveaux"_s});
+    scope->setCurrentIndex(0);
+    QVERIFY(host.showActive());
+    scope->setFocus();
+    scope->showPopup();
+    QTRY_VERIFY(scope->view()->isVisible());
+    host.type(u"s"_s);
+    QCOMPARE(scope->view()->currentIndex().row(), 2);
+    QTest::qWait(pauseMs);
+    host.type(u"u"_s);
+    QCOMPARE(scope->view()->currentIndex().row(), highlighted);
+    host.press(Qt::Key_Return);
+    QTRY_VERIFY(!scope->view()->isVisible());
+    QCOMPARE(scope->currentIndex(), highlighted);
+}
+
+void TestControls::portInputMethod_data()
+{
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("refused");
+    QTest::newRow("digits taken") << u"12"_s << u"38912"_s << 0;
+    QTest::newRow("sign taken") << u"-"_s << u"389-"_s << 0;
+    QTest::newRow("letter refused") << u"x"_s << u"389"_s << 1;
+    QTest::newRow("full-width digit refused") << u"\uFF11"_s << u"389"_s << 1;
+    QTest::newRow("one letter refuses the whole text") << u"1a"_s << u"389"_s << 1;
+}
+
+// Text an input method commits goes through the same filter as typed keys.
+void TestControls::portInputMethod()
+{
+    QFETCH(QString, committed);
+    QFETCH(QString, expected);
+    QFETCH(int, refused);
+    Host host;
+    auto* port = host.add(new PortSpinBox);
+    port->setText(u"389"_s);
+    QVERIFY(host.showActive());
+    port->setFocus();
+    port->findChild<QLineEdit*>()->end(false);
+    QVERIFY(port->testAttribute(Qt::WA_InputMethodEnabled));
+    QSignalSpy refusals(port, &PortSpinBox::characterRefused);
+    QInputMethodEvent event;
+    event.setCommitString(committed);
+    QApplication::sendEvent(QApplication::focusObject(), &event);
+    QCOMPARE(port->text(), expected);
+    QCOMPARE(refusals.size(), refused);
 }
 
 void TestControls::progressPosition_data()
