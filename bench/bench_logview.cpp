@@ -5,6 +5,7 @@
 //
 // usage: bench_logview [runs] [record lines] [result lines]   (defaults: 3, 10000, 100000)
 // Prints one table row per measure: ours, the bare view's, and the median of the per-run ratios.
+#include "BenchLogLines.h"
 #include "gui/logview/LogViewWidget.h"
 #include "highlight/TovrinLogStyler.h"
 
@@ -19,47 +20,9 @@
 #include <vector>
 
 using namespace lumeran;
+using namespace lumeran::bench;
 
 namespace {
-
-// The lines a rename pass writes: the separator, then per object an unchanged line, or
-// an attempt followed by a success or a failure.
-QStringList RenameResultLines(int count)
-{
-    QStringList lines{QString(112, u'#')};
-    for (int i = 0; lines.size() < count; ++i) {
-        const QString oldDn = QStringLiteral("CN=user%1,OU=Staff,DC=corp,DC=example,DC=com").arg(i);
-        const QString newDn = QStringLiteral("CN=Doe%1 John,OU=Staff,DC=corp,DC=example,DC=com").arg(i);
-        switch (i % 5) {
-        case 0:
-        case 1:
-            lines.append(QStringLiteral("[-----] ") + oldDn);
-            break;
-        case 2:
-        case 3:
-            lines.append(QStringLiteral("[MOVING] \"%1\" -> \"%2\"").arg(oldDn, newDn));
-            lines.append(QStringLiteral("[OK]     \"%1\"").arg(newDn));
-            break;
-        default:
-            lines.append(QStringLiteral("[MOVING] \"%1\" -> \"%2\"").arg(oldDn, newDn));
-            lines.append(QStringLiteral("[ERROR]  \"%1\" / Access is denied. (Code : 0x80070005)").arg(newDn));
-            break;
-        }
-    }
-    lines.resize(count);
-    return lines;
-}
-
-// The record lines a search of that many users writes.
-QStringList SearchRecordLines(int count)
-{
-    QStringList lines;
-    for (int i = 1; i <= count; ++i) {
-        const QString n = QStringLiteral("%1").arg(i, 5, 10, QChar(u'0'));
-        lines.append(QStringLiteral("Title %1;Given%1;Family%1;u%1;CN=user%1,OU=TovrinAdm,DC=corp,DC=example,DC=com").arg(n));
-    }
-    return lines;
-}
 
 template <class View>
 std::unique_ptr<View> ShownView()

@@ -1,6 +1,12 @@
 #include "highlight/LogHighlighter.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <climits>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace lumeran {
 
@@ -44,9 +50,19 @@ QTextCharFormat CharFormatFor(const TElementStyle& style)
     return FormatFrom(style.Font.Color, style.BGColor, style.Font.Style);
 }
 
+namespace {
+
+// A slice of background colouring stops after this long, so keys and paints between
+// slices wait no longer.
+constexpr int kSliceMs = 8;
+// How many lines a slice colours between looks at its clock.
+constexpr int kLinesPerClockCheck = 64;
+
+} // namespace
+
 LogHighlighter::LogHighlighter(const TAdvCustomMemoStyler& styler, const TCharStyle& urlStyle,
                                QTextDocument* document)
-    : QSyntaxHighlighter(static_cast<QObject*>(nullptr))
+    : document_(document)
     , tokenizer_(styler)
     , comment_(CharFormatFor(styler.CommentStyle))
     , number_(CharFormatFor(styler.NumberStyle))
@@ -55,7 +71,34 @@ LogHighlighter::LogHighlighter(const TAdvCustomMemoStyler& styler, const TCharSt
     elements_.reserve(styler.AllStyles.size());
     for (const TElementStyle& style : styler.AllStyles)
         elements_.append(CharFormatFor(style));
-    setDocument(document);
+    // A document reports its changes only once it has a layout, and then reports those
+    // made before along with the next one: they are taken as seen here.
+    if (!document->findChild<QAbstractTextDocumentLayout*>(QString(), Qt::FindDirectChildrenOnly)) {
+        document->documentLayout();
+        document->markContentsDirty(0, document->characterCount());
+    }
+    connect(document, &QTextDocument::contentsChange, this, &LogHighlighter::documentChanged);
+    dirtyEnd_ = document->lastBlock().position();
+    slices_.setSingleShot(true);
+    slices_.setInterval(0);
+    connect(&slices_, &QTimer::timeout, this, &LogHighlighter::colourSlice);
+    slices_.start();
+}
+
+LogHighlighter::~LogHighlighter()
+{
+    if (!document_)
+        return;
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        if (!block.layout()->formats().isEmpty())
+            block.layout()->clearFormats();
+    }
+    document_->markContentsDirty(0, documentEnd());
+}
+
+int LogHighlighter::documentEnd() const
+{
+    return document_->characterCount();
 }
 
 const QTextCharFormat& LogHighlighter::formatOf(RunStyle style) const
@@ -72,20 +115,188 @@ const QTextCharFormat& LogHighlighter::formatOf(RunStyle style) const
     case RunStyle::Plain:
         break;
     }
-    return plain_;
+    Q_UNREACHABLE();
 }
 
-void LogHighlighter::highlightBlock(const QString& text)
+int LogHighlighter::readLine(const QTextBlock& block)
 {
     runs_.clear();
-    const CarriedState end =
-        tokenizer_.tokenize(text, CarriedState::fromBlockState(previousBlockState()), runs_);
+    const QTextBlock previous = block.previous();
+    const CarriedState start =
+        previous.isValid() ? CarriedState::fromBlockState(previous.userState()) : CarriedState::nothing();
+    ++linesRead_;
+    return tokenizer_.tokenize(block.text(), start, runs_).toBlockState();
+}
+
+bool LogHighlighter::applyRuns(QTextBlock& block)
+{
+    ranges_.clear();
     for (const StyledRun& run : std::as_const(runs_)) {
         // Plain text keeps the view's own font and colours.
         if (run.style.kind != RunStyle::Plain)
-            setFormat(run.start, run.length, formatOf(run.style));
+            ranges_.append(QTextLayout::FormatRange{run.start, run.length, formatOf(run.style)});
     }
-    setCurrentBlockState(end.toBlockState());
+    QTextLayout* layout = block.layout();
+    if (layout->formats() == ranges_)
+        return false;
+    // One call per line; the layout lays the line out again when it is next drawn.
+    layout->setFormats(ranges_);
+    changedFrom_ = std::min(changedFrom_, block.position());
+    changedTo_ = std::max(changedTo_, block.position() + block.length());
+    return true;
+}
+
+void LogHighlighter::reportFormatChanges()
+{
+    if (changedFrom_ >= changedTo_)
+        return;
+    // New formats count as a change of the document, which it would otherwise report
+    // along with the next edit, as if that edit spanned every recoloured line. The
+    // layout hears of them without asking the views to repaint: the lines being drawn
+    // are drawn with them, and the others are not on screen.
+    const QSignalBlocker quiet(document_->documentLayout());
+    document_->markContentsDirty(changedFrom_, std::min(changedTo_, documentEnd()) - changedFrom_);
+    changedFrom_ = INT_MAX;
+    changedTo_ = 0;
+}
+
+bool LogHighlighter::settle(QTextBlock& block, bool withFormats)
+{
+    const int state = readLine(block);
+    const bool changed = withFormats && applyRuns(block);
+    const QTextBlock next = block.next();
+    const int nextStart = next.isValid() ? next.position() : documentEnd();
+    if (state != block.userState()) {
+        block.setUserState(state);
+        // The next line was coloured from what this one left open before.
+        if (next.isValid())
+            dirtyEnd_ = std::max(dirtyEnd_, nextStart);
+    }
+    if (withFormats && formatFrontier_ == stateFrontier_)
+        formatFrontier_ = nextStart;
+    stateFrontier_ = nextStart;
+    // Nothing left to read: an edit later starts a dirty stretch of its own.
+    if (statesSettled())
+        dirtyEnd_ = -1;
+    return changed;
+}
+
+void LogHighlighter::documentChanged(int from, int removed, int added)
+{
+    const QTextBlock first = document_->findBlock(from);
+    QTextBlock last = document_->findBlock(from + added);
+    if (!last.isValid())
+        last = document_->lastBlock();
+    const QTextBlock after = last.next();
+
+    if (dirtyEnd_ >= from + removed)
+        dirtyEnd_ += added - removed;
+    else if (dirtyEnd_ > from)
+        dirtyEnd_ = from;
+    // The line after the edited ones goes too: a joined or split line may keep the
+    // state of either of its parts, which says nothing about what the next line saw.
+    dirtyEnd_ = std::max(dirtyEnd_, after.isValid() ? after.position() : last.position());
+    // The document may report more characters than there are (its last separator).
+    dirtyEnd_ = std::min(dirtyEnd_, document_->lastBlock().position());
+    stateFrontier_ = std::min(stateFrontier_, first.position());
+    formatFrontier_ = std::min(formatFrontier_, first.position());
+
+    // Within one line, the lines below change only if what it leaves open changes.
+    if (first != last || (after.isValid() && readLine(first) != first.userState()))
+        Q_EMIT otherLinesMayChange();
+    if (!slices_.isActive())
+        slices_.start();
+}
+
+bool LogHighlighter::colouringPending() const
+{
+    return formatFrontier_ < stateFrontier_ || !statesSettled();
+}
+
+bool LogHighlighter::colourForDrawing(const QTextBlock& first, const QTextBlock& last)
+{
+    if (!document_ || !first.isValid() || !last.isValid())
+        return false;
+    // What the lines above leave open, read from the first line not yet settled; the
+    // lines read on the way are coloured later, in slices.
+    if (!statesSettled() && stateFrontier_ < first.position()) {
+        for (QTextBlock block = document_->findBlock(stateFrontier_);
+             block.isValid() && !statesSettled() && block.position() < first.position(); block = block.next())
+            settle(block, false);
+    }
+    bool changed = false;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (!statesSettled() && block.position() == stateFrontier_) {
+            changed |= settle(block, true);
+        } else {
+            readLine(block);
+            changed |= applyRuns(block);
+        }
+        if (block == last)
+            break;
+    }
+    if (formatFrontier_ >= first.position() && formatFrontier_ <= last.position()) {
+        const QTextBlock next = last.next();
+        formatFrontier_ = next.isValid() ? next.position() : documentEnd();
+        // Past the settled states every colour was right already.
+        stateFrontier_ = std::max(stateFrontier_, formatFrontier_);
+    }
+    reportFormatChanges();
+    if (colouringPending() && !slices_.isActive())
+        slices_.start();
+    return changed;
+}
+
+void LogHighlighter::colourSlice()
+{
+    if (!document_)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    int count = 0;
+    const auto sliceOver = [&] { return ++count % kLinesPerClockCheck == 0 && clock.elapsed() >= kSliceMs; };
+    // The lines whose states are known but whose colours are not.
+    for (QTextBlock block = document_->findBlock(formatFrontier_);
+         block.isValid() && formatFrontier_ < stateFrontier_; block = block.next()) {
+        readLine(block);
+        applyRuns(block);
+        const QTextBlock next = block.next();
+        formatFrontier_ = next.isValid() ? next.position() : documentEnd();
+        if (sliceOver()) {
+            reportFormatChanges();
+            slices_.start();
+            return;
+        }
+    }
+    formatFrontier_ = stateFrontier_;
+    // Then both, until what the lines leave open stops changing.
+    for (QTextBlock block = document_->findBlock(stateFrontier_); block.isValid() && !statesSettled();
+         block = block.next()) {
+        settle(block, true);
+        if (sliceOver()) {
+            reportFormatChanges();
+            slices_.start();
+            return;
+        }
+    }
+    formatFrontier_ = stateFrontier_;
+    reportFormatChanges();
+}
+
+void LogHighlighter::rehighlight()
+{
+    if (!document_)
+        return;
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        block.setUserState(readLine(block));
+        applyRuns(block);
+    }
+    formatFrontier_ = stateFrontier_ = documentEnd();
+    dirtyEnd_ = -1;
+    slices_.stop();
+    changedFrom_ = INT_MAX;
+    changedTo_ = 0;
+    document_->markContentsDirty(0, documentEnd());
 }
 
 } // namespace lumeran

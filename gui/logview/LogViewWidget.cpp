@@ -49,6 +49,19 @@ QString WithoutBlockBreaks(QString line)
     return line;
 }
 
+// The selected text as the clipboard takes it: the same text as the selection's document
+// fragment gives, without building the fragment (select-all fills the X primary
+// selection, which on a long log took longer than a key may).
+QString PlainText(QString selected)
+{
+    for (QChar& c : selected) {
+        if (BreaksALine(c))
+            c = u'\n';
+        else if (c == QChar::Nbsp)
+            c = u' ';
+    }
+    return selected;
+}
 
 const QColor kSelectionNavy(0, 0, 128);
 const QColor kBorderGrey(128, 128, 128);
@@ -169,6 +182,7 @@ void LogViewWidget::append(const QString& text)
     {
         const QSignalBlocker quietLayout(offScreen ? layout : nullptr);
         appending_ = true;
+        appendingBelowViewport_ = offScreen;
         // The end cursor follows every change, so it normally stands at the end already:
         // moving a cursor lays its line out again, which long logs notice.
         if (endCursor_.position() != document()->characterCount() - 1)
@@ -181,6 +195,7 @@ void LogViewWidget::append(const QString& text)
         }
         endCursor_.endEditBlock();
         appending_ = false;
+        appendingBelowViewport_ = false;
     }
     emptyDocumentIsOneLine_ = true;
     if (offScreen)
@@ -236,7 +251,42 @@ void LogViewWidget::setStyler(const TAdvCustomMemoStyler* styler)
     if (!styler)
         return;
     highlighter_ = std::make_unique<LogHighlighter>(*styler, DefaultUrlStyle(), document());
-    highlighter_->rehighlight();
+    connect(highlighter_.get(), &LogHighlighter::otherLinesMayChange, this, [this] {
+        // Lines appended below the viewport change nothing on screen.
+        if (!appendingBelowViewport_)
+            viewport()->update();
+    });
+    viewport()->update();
+}
+
+bool LogViewWidget::colouringPending() const
+{
+    return highlighter_ && highlighter_->colouringPending();
+}
+
+void LogViewWidget::paintEvent(QPaintEvent* event)
+{
+    // The lines about to be drawn get their colours first; the highlighter colours the
+    // others later. A line outside this paint keeps what it showed: an edit that changes
+    // other lines' colours repaints the whole viewport.
+    if (highlighter_) {
+        const QRect area = event->rect();
+        QTextBlock first;
+        QTextBlock last;
+        QTextBlock block = firstVisibleBlock();
+        qreal top = block.isValid() ? blockBoundingGeometry(block).translated(contentOffset()).top() : 0;
+        for (; block.isValid() && top <= area.bottom(); block = block.next()) {
+            const qreal bottom = top + blockBoundingRect(block).height();
+            if (bottom >= area.top() && block.isVisible()) {
+                if (!first.isValid())
+                    first = block;
+                last = block;
+            }
+            top = bottom;
+        }
+        highlighter_->colourForDrawing(first, last);
+    }
+    QPlainTextEdit::paintEvent(event);
 }
 
 void LogViewWidget::setUrlOpener(UrlOpener opener)
@@ -495,7 +545,7 @@ void LogViewWidget::mouseMoveEvent(QMouseEvent* event)
 QMimeData* LogViewWidget::createMimeDataFromSelection() const
 {
     auto data = std::make_unique<QMimeData>();
-    data->setText(textCursor().selection().toPlainText());
+    data->setText(PlainText(textCursor().selectedText()));
     return data.release();
 }
 

@@ -48,6 +48,10 @@ public:
     // view keeps what it needs, the styler may go away afterwards.
     void setStyler(const TAdvCustomMemoStyler* styler);
 
+    // Whether some lines still wait for their colours (the view colours them in slices
+    // from the event loop).
+    bool colouringPending() const;
+
     void setUrlOpener(UrlOpener opener);
 
     // The menu a right click in the text shows, with its entries enabled for the view's
@@ -80,6 +84,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -109,6 +114,7 @@ private:
     // appending an empty text) or as no line at all (cleared, or emptied by the user).
     bool emptyDocumentIsOneLine_ = true;
     bool appending_ = false;
+    bool appendingBelowViewport_ = false;
     LogViewGutter* gutter_ = nullptr;
     UndoDepthLimit* undoLimit_ = nullptr;
     QElapsedTimer sinceScrollBarsDrawn_;

@@ -4,10 +4,13 @@
 #include "highlight/TovrinLogStyler.h"
 
 #include <QTest>
+#include <QCoreApplication>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <functional>
 
 using namespace lumeran;
 using namespace Qt::StringLiterals;
@@ -130,18 +133,12 @@ Spans DrawnSpans(const QTextDocument& document)
     return spans;
 }
 
-class CountingHighlighter : public LogHighlighter {
-public:
-    using LogHighlighter::LogHighlighter;
-    int calls = 0;
-
-protected:
-    void highlightBlock(const QString& text) override
-    {
-        ++calls;
-        LogHighlighter::highlightBlock(text);
-    }
-};
+// Runs the event loop until the highlighter has coloured every line.
+void ColourEverything(const LogHighlighter& highlighter)
+{
+    while (highlighter.colouringPending())
+        QCoreApplication::processEvents();
+}
 
 QString ResultLines(int count)
 {
@@ -162,6 +159,7 @@ private Q_SLOTS:
     void colours();
     void editingALineKeepsTheLinesBelowWhenNothingNewIsCarried();
     void anOpenedQuoteRecoloursEveryLineBelowAndClosingItRestoresThem();
+    void drawingReadsTheLinesDrawnAndWhatAnEditAboveThemChanged();
     void detachingTheStylerDrawsThePlainText();
 
 private:
@@ -327,50 +325,76 @@ void TestLogColouring::editingALineKeepsTheLinesBelowWhenNothingNewIsCarried()
 {
     QTextDocument document;
     document.setPlainText(ResultLines(1000));
-    // A document reports its changes once it has a layout, as it has in a view.
-    document.documentLayout();
-    CountingHighlighter highlighter(styler_, DefaultUrlStyle(), &document);
-    highlighter.rehighlight();
-    QCOMPARE(highlighter.calls, 1000);
+    LogHighlighter highlighter(styler_, DefaultUrlStyle(), &document);
+    ColourEverything(highlighter);
+    QCOMPARE(highlighter.linesRead(), 1000);
 
-    highlighter.calls = 0;
+    const auto linesReadFor = [&](const std::function<void()>& edit) {
+        const qint64 before = highlighter.linesRead();
+        edit();
+        ColourEverything(highlighter);
+        return highlighter.linesRead() - before;
+    };
     QTextCursor cursor(&document);
-    cursor.insertText(u"x"_s);
-    QVERIFY2(highlighter.calls >= 1 && highlighter.calls <= 2, qPrintable(QString::number(highlighter.calls)));
-
-    highlighter.calls = 0;
-    cursor.deletePreviousChar();
-    QVERIFY2(highlighter.calls >= 1 && highlighter.calls <= 2, qPrintable(QString::number(highlighter.calls)));
-
-    highlighter.calls = 0;
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.insertText(u" {a}"_s);
-    QVERIFY2(highlighter.calls >= 1 && highlighter.calls <= 2, qPrintable(QString::number(highlighter.calls)));
+    // The edited line, the next one, and the edited line again to see what it carries.
+    QCOMPARE(linesReadFor([&] { cursor.insertText(u"x"_s); }), 3);
+    QCOMPARE(linesReadFor([&] { cursor.deletePreviousChar(); }), 3);
+    QCOMPARE(linesReadFor([&] {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(u" {a}"_s);
+    }), 3);
 }
 
 void TestLogColouring::anOpenedQuoteRecoloursEveryLineBelowAndClosingItRestoresThem()
 {
     QTextDocument document;
     document.setPlainText(ResultLines(300));
-    document.documentLayout();
-    CountingHighlighter highlighter(styler_, DefaultUrlStyle(), &document);
-    highlighter.rehighlight();
+    LogHighlighter highlighter(styler_, DefaultUrlStyle(), &document);
+    ColourEverything(highlighter);
     const QString before = Render(DrawnSpans(document));
 
-    highlighter.calls = 0;
     QTextCursor cursor(&document);
     cursor.insertText(u"\""_s);
-    QCOMPARE(highlighter.calls, 300);
+    ColourEverything(highlighter);
     // Every quote below now closes a string instead of opening one: the labels are
     // inside strings and the names are plain, down to the last line.
     const Spans lastLine{{u"[OK]     \""_s, kString}, {u"CN=user299,OU=Staff,DC=example,DC=com"_s, kPlain},
                          {u"\""_s, kString}};
     QCOMPARE(Render(DrawnSpans(document.lastBlock())), Render(lastLine));
 
-    highlighter.calls = 0;
     cursor.deletePreviousChar();
-    QCOMPARE(highlighter.calls, 300);
+    ColourEverything(highlighter);
     QCOMPARE(Render(DrawnSpans(document)), before);
+}
+
+void TestLogColouring::drawingReadsTheLinesDrawnAndWhatAnEditAboveThemChanged()
+{
+    QTextDocument document;
+    document.setPlainText(ResultLines(1000));
+    LogHighlighter highlighter(styler_, DefaultUrlStyle(), &document);
+    const QTextBlock first = document.findBlockByNumber(900);
+    const QTextBlock last = document.findBlockByNumber(939);
+    const auto linesReadToDraw = [&] {
+        const qint64 before = highlighter.linesRead();
+        highlighter.colourForDrawing(first, last);
+        return highlighter.linesRead() - before;
+    };
+    // The first drawing reads the lines above once to learn what they leave open.
+    QCOMPARE(linesReadToDraw(), 900 + 40);
+    QCOMPARE(Render(DrawnSpans(last)), Render(Spans{{u"[OK]"_s, kOk}, {u"     "_s, kPlain},
+                                                     {u"\"CN=user939,OU=Staff,DC=example,DC=com\""_s, kString}}));
+    // Drawing them again reads only them; so does drawing them after an edit below.
+    QCOMPARE(linesReadToDraw(), 40);
+    QTextCursor below(document.findBlockByNumber(990));
+    below.insertText(u"\""_s);
+    QCOMPARE(linesReadToDraw(), 40);
+    // An edit above them is read from the edited line down.
+    QTextCursor above(document.findBlockByNumber(500));
+    above.insertText(u"\""_s);
+    QCOMPARE(linesReadToDraw(), 400 + 40);
+    QCOMPARE(Render(DrawnSpans(last)), Render(Spans{{u"[OK]     \""_s, kString},
+                                                     {u"CN=user939,OU=Staff,DC=example,DC=com"_s, kPlain},
+                                                     {u"\""_s, kString}}));
 }
 
 void TestLogColouring::detachingTheStylerDrawsThePlainText()

@@ -1,6 +1,7 @@
 // The log view as the user meets it: its look, gutter, context menu, Tab keys, limited
 // undo, plain-text clipboard, refused drops, URL clicks and colouring.
 #include "gui/logview/LogViewWidget.h"
+#include "highlight/LogHighlighter.h"
 #include "highlight/TovrinLogStyler.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
@@ -106,9 +108,74 @@ QAction* MenuAction(const QMenu& menu, const QString& caption)
     return nullptr;
 }
 
+// A log of result and record lines, every quote closed on its line.
+QString MixedLog(int lines)
+{
+    QStringList text;
+    for (int i = 0; i < lines; ++i) {
+        switch (i % 4) {
+        case 0:
+            text.append(u"[OK]     \"CN=user%1,OU=Staff,DC=example,DC=com\""_s.arg(i));
+            break;
+        case 1:
+            text.append(u"Mr;John;Doe;%1;CN=user%1,OU=Staff,DC=example,DC=com"_s.arg(i));
+            break;
+        case 2:
+            text.append(u"[MOVING] \"CN=a%1,DC=x\" -> \"CN=b %1,DC=x\""_s.arg(i));
+            break;
+        default:
+            text.append(u"[ERROR]  \"CN=b %1,DC=x\" / Access is denied. (Code : 0x80070005)"_s.arg(i));
+            break;
+        }
+    }
+    return text.join(u'\r');
+}
+
+// Every line's formats, as the styler colours the text from scratch.
+QList<QList<QTextLayout::FormatRange>> ColouredFromScratch(const QString& text, const TAdvCustomMemoStyler& styler)
+{
+    QTextDocument document;
+    document.setPlainText(text);
+    LogHighlighter highlighter(styler, DefaultUrlStyle(), &document);
+    highlighter.rehighlight();
+    QList<QList<QTextLayout::FormatRange>> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines.append(block.layout()->formats());
+    return lines;
+}
+
+// The first line, from 0, whose formats differ from those expected, among the lines
+// given (all when empty); -1 when none does.
+int FirstLineColouredWrongly(const LogViewWidget& view, const QList<QList<QTextLayout::FormatRange>>& expected,
+                             const QList<int>& lines = {})
+{
+    if (view.document()->blockCount() != expected.size())
+        return 0;
+    QList<int> numbers = lines;
+    if (numbers.isEmpty()) {
+        for (int i = 0; i < expected.size(); ++i)
+            numbers.append(i);
+    }
+    for (const int number : std::as_const(numbers)) {
+        if (view.document()->findBlockByNumber(number).layout()->formats() != expected.at(number))
+            return number;
+    }
+    return -1;
+}
+
+using Edit = std::function<void(LogViewWidget&)>;
+
+void CaretToLine(LogViewWidget& view, int lineNumber, int index = 0)
+{
+    QTextCursor cursor(view.document()->findBlockByNumber(lineNumber));
+    cursor.setPosition(cursor.position() + index);
+    view.setTextCursor(cursor);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+
 
 class TestLogView : public QObject {
     Q_OBJECT
@@ -148,6 +215,9 @@ private Q_SLOTS:
     void pointerShape();
     void stylerColoursTheLines();
     void drawnColours();
+    void editsColourLikeColouringFromScratch_data();
+    void editsColourLikeColouringFromScratch();
+    void selectAllThenCopyGivesPlainText();
 
 private:
     std::unique_ptr<LogViewWidget> shownView();
@@ -801,10 +871,10 @@ void TestLogView::stylerColoursTheLines()
         const QList<QTextLayout::FormatRange> formats = view.document()->findBlockByNumber(lineNumber).layout()->formats();
         return formats.isEmpty() || formats.first().start != 0 ? QColor() : formats.first().format.background().color();
     };
-    QCOMPARE(labelBackground(1), QColor(0, 128, 0));
-    // Lines appended later are coloured as they come.
+    // A hidden view colours its lines from the event loop.
+    QTRY_COMPARE(labelBackground(1), QColor(0, 128, 0));
     view.append(u"[ERROR]  \"CN=x\" / denied (Code : 0x80070005)"_s);
-    QCOMPARE(labelBackground(2), QColor(255, 0, 0));
+    QTRY_COMPARE(labelBackground(2), QColor(255, 0, 0));
 
     view.setStyler(nullptr);
     QVERIFY(view.document()->findBlockByNumber(1).layout()->formats().isEmpty());
@@ -836,6 +906,91 @@ void TestLogView::drawnColours()
     QCOMPARE(backgroundAt(0, 6), QColor(255, 255, 255));
     QCOMPARE(backgroundAt(1, 2), kNavy);
     QCOMPARE(backgroundAt(1, 8), QColor(255, 255, 255));
+}
+
+void TestLogView::editsColourLikeColouringFromScratch_data()
+{
+    QTest::addColumn<Setup>("prepare");
+    QTest::addColumn<Setup>("edit");
+    const auto type = [](int lineNumber, int index, const QString& text) {
+        return [=](LogViewWidget& view) {
+            CaretToLine(view, lineNumber, index);
+            QTest::keyClicks(&view, text);
+        };
+    };
+    const auto key = [](int lineNumber, int index, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        return [=](LogViewWidget& view) {
+            if (lineNumber >= 0)
+                CaretToLine(view, lineNumber, index);
+            QTest::keyClick(&view, key, modifiers);
+        };
+    };
+    const Edit nothing = [](LogViewWidget&) {};
+    QTest::newRow("a quote at line 1") << nothing << Edit(type(0, 0, u"\""_s));
+    QTest::newRow("a brace at line 1") << nothing << Edit(type(0, 0, u"{"_s));
+    QTest::newRow("a closing brace below an open one") << Edit(type(0, 0, u"{"_s)) << Edit(type(30, 0, u"}"_s));
+    QTest::newRow("a line comment before an open quote")
+        << Edit(type(0, 0, u"x \""_s)) << Edit(type(0, 0, u"//"_s));
+    QTest::newRow("a quote in the middle of the view") << nothing << Edit(type(10, 3, u"\""_s));
+    QTest::newRow("undo of a quote") << Edit(type(0, 0, u"\""_s)) << Edit(key(-1, 0, Qt::Key_Z, Qt::ControlModifier));
+    QTest::newRow("undo of deleting everything")
+        << Edit([](LogViewWidget& view) {
+               QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClick(&view, Qt::Key_Delete);
+           })
+        << Edit(key(-1, 0, Qt::Key_Z, Qt::ControlModifier));
+    QTest::newRow("paste of lines with an open quote")
+        << Edit([](LogViewWidget& view) {
+               QGuiApplication::clipboard()->setText(u"[OK] \"a\nb;c\n{d"_s);
+               CaretToLine(view, 5);
+           })
+        << Edit(key(-1, 0, Qt::Key_V, Qt::ControlModifier));
+    QTest::newRow("Enter inside a quoted name") << nothing << Edit(key(0, 14, Qt::Key_Return));
+    QTest::newRow("Backspace joining a line to an open quote")
+        << Edit(type(0, 0, u"\""_s)) << Edit(key(2, 0, Qt::Key_Backspace));
+    QTest::newRow("a quote at line 1 while the view shows the end")
+        << Edit([](LogViewWidget& view) { view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum()); })
+        << Edit([](LogViewWidget& view) { QTextCursor(view.document()).insertText(u"\""_s); });
+}
+
+void TestLogView::editsColourLikeColouringFromScratch()
+{
+    QFETCH(Edit, prepare);
+    QFETCH(Edit, edit);
+    const auto view = shownView();
+    view->clear();
+    view->append(MixedLog(3000));
+    view->setStyler(&styler_);
+    QTRY_VERIFY(!view->colouringPending());
+    prepare(*view);
+    QTRY_VERIFY(!view->colouringPending());
+
+    edit(*view);
+    // What is on screen right after the key: the visible lines are coloured as they are
+    // drawn, without waiting for the rest of the log.
+    QVERIFY(view->colouringPending() || view->document()->blockCount() < 100);
+    view->viewport()->grab();
+    const QList<QList<QTextLayout::FormatRange>> expected = ColouredFromScratch(view->toPlainText(), styler_);
+    QList<int> visible;
+    for (const LogViewWidget::GutterNumber& number : view->gutterNumbers())
+        visible.append(number.line - 1);
+    QVERIFY(!visible.isEmpty());
+    QCOMPARE(FirstLineColouredWrongly(*view, expected, visible), -1);
+
+    // Once idle, every line.
+    QTRY_VERIFY(!view->colouringPending());
+    QCOMPARE(FirstLineColouredWrongly(*view, expected), -1);
+}
+
+void TestLogView::selectAllThenCopyGivesPlainText()
+{
+    LogViewWidget view;
+    view.clear();
+    view.append(u"[OK]     \"CN=x\"\rab\u00a0c\r"_s);
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    // Line feeds between the lines, a no-break space as a plain one.
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"[OK]     \"CN=x\"\nab c\n"_s);
 }
 
 QTEST_MAIN(TestLogView)
