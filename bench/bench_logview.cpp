@@ -16,6 +16,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <type_traits>
 #include <cstdio>
 #include <vector>
 
@@ -36,7 +37,8 @@ std::unique_ptr<View> ShownView()
 }
 
 // Appends every line as the commands do (the search pumps the event loop before each
-// line, the rename pass does not), then lets the view settle.
+// line, the rename pass does not), then lets the view settle: the log view colours the
+// lines it does not show from the event loop, until they all have their colours.
 template <class View, class Append>
 double AppendAll(View& view, const QStringList& lines, bool pumpEachLine, Append append)
 {
@@ -48,6 +50,10 @@ double AppendAll(View& view, const QStringList& lines, bool pumpEachLine, Append
         append(view, line);
     }
     QCoreApplication::processEvents();
+    if constexpr (std::is_same_v<View, LogViewWidget>) {
+        while (view.colouringPending())
+            QCoreApplication::processEvents();
+    }
     return double(timer.nsecsElapsed()) / 1e6;
 }
 

@@ -6,9 +6,22 @@
 # LUMERAN_BENCH_RUNS sets the number of runs (default 3), LUMERAN_BENCH_USERS the
 # domain sizes of the search rows (default "1000 10000 100000"; the window row uses
 # the largest).
+#   run-bench.sh BUILD            everything
+#   run-bench.sh BUILD edits      only single edits in the log view (a few minutes)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Single edits in the log view holding 10,000 and 100,000 lines, against a bare
+# QPlainTextEdit, under an X server (select-all fills the primary selection there).
+edit_table() {
+    xvfb-run -a -s "-screen 0 1280x800x24" "$build/bench/bench_logedit" "${LUMERAN_BENCH_RUNS:-5}" 10000 100000
+}
+if [ "${2:-}" = edits ]; then
+    echo "bench: single edits in the log view, median of ${LUMERAN_BENCH_RUNS:-5} runs" >&2
+    edit_table
+    exit 0
+fi
 fixture="$root/tests/fixtures/ad-domain"
 runs=${LUMERAN_BENCH_RUNS:-3}
 read -r -a sizes <<<"${LUMERAN_BENCH_USERS:-1000 10000 100000}"
@@ -49,8 +62,9 @@ for ((r = 1; r <= runs; r++)); do
     echo "bench: rename run $r: lumeran-cli $lumeran s, without the journal's flushes $unflushed s, ldapmodrdn $standard s" >&2
 done
 
-# 4: the log view, with and without the highlighter.
+# 4: the log view, with and without the highlighter; then single edits in it.
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_logview" "$runs" >"$work/logview"
+edit_table >"$work/logedit"
 
 row() { # row LABEL FILE: columns "ours theirs ratio" per run
     printf '| %s | %s s | %s s | %s |\n' "$1" "$(column_median 1 "$2")" "$(column_median 2 "$2")" \
@@ -79,3 +93,5 @@ row "the window finding $largest users (demo program under Xvfb) vs lumeran-cli 
 row "rename of $renames users (lumeran-cli vs ldapmodrdn -r -f)" "$work/rename"
 row "the same without the journal's flushes to disk" "$work/rename-unflushed"
 grep '^|' "$work/logview" || true
+echo
+cat "$work/logedit"
