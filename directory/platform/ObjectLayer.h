@@ -45,6 +45,22 @@ public:
                              std::unique_ptr<DirectoryObject>& moved) = 0;
 };
 
+// Renames sent one after the other on one kept connection without waiting for each
+// answer, the way a client keeps several requests in flight; their answers are taken in
+// the order they were sent. Destroying it sends nothing more and waits for nothing.
+class RenameStream {
+public:
+    virtual ~RenameStream() = default;
+    // Sends: the object at sourcePath gets the relative name newName inside the
+    // container at containerPath, as MoveHere on that container would. 0 once sent (its
+    // answer comes from next()); otherwise the failure, and nothing was sent.
+    virtual HRESULT send(const QString& containerPath, const QString& sourcePath, const QString& newName) = 0;
+    // Waits for the answer to the oldest rename sent and not yet answered: 0, or its
+    // failure. A rename whose answer never came (the connection lost or out of time) is
+    // uncertain: the server may have made it. A signal does not end the wait.
+    virtual HRESULT next() = 0;
+};
+
 class ObjectAccess {
 public:
     virtual ~ObjectAccess() = default;
@@ -53,6 +69,9 @@ public:
     // ask for, so that an implementation may fetch them with that search. Reads give
     // the same values whether it is given or not.
     virtual void expectReads(const QStringList& attributes) { Q_UNUSED(attributes); }
+    // Renames with several in flight; null where the layer has none, and each rename is
+    // then a bind of its container and MoveHere, one after the other.
+    virtual std::unique_ptr<RenameStream> openRenameStream() { return nullptr; }
 };
 
 } // namespace lumeran::platform

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void renameAsAdministrator();
     void renameRefusedForAnOrdinaryUser();
     void renameToAnExistingNameFails();
+    void renamesInFlightAreAnsweredInTheOrderSent();
     void primaryDomainAndDefaultServer();
 
 private:
@@ -409,6 +410,25 @@ void TestDirectoryDomain::renameToAnExistingNameFails()
     QCOMPARE(quint32(RenameDirectoryObject(domain_.server, u"CN=ghost,"_s + domain_.base, u"CN=x"_s)), 0x80072030u);
     QCOMPARE(quint32(RenameDirectoryObject(domain_.server, u"CN=x,OU=Ghost,"_s + domain_.base, u"CN=y"_s)),
              0x80072030u); // the container cannot be bound
+}
+
+void TestDirectoryDomain::renamesInFlightAreAnsweredInTheOrderSent()
+{
+    const std::unique_ptr<platform::RenameStream> stream = platform::objectAccess().openRenameStream();
+    QVERIFY(stream);
+    const QString container = AdsPath(domain_.server, domain_.base);
+    const auto path = [&](const QString& cn) { return AdsPath(domain_.server, cn + u',' + domain_.base); };
+    // Sent one after the other before any answer: a rename, one onto a name taken, one
+    // of an object that is not there, and the first one back.
+    QCOMPARE(stream->send(container, path(u"CN=jdoe"_s), u"CN=in flight"_s), 0);
+    QCOMPARE(stream->send(container, path(u"CN=bare"_s), u"CN=Doe\\, Jane"_s), 0);
+    QCOMPARE(stream->send(container, path(u"CN=ghost"_s), u"CN=x"_s), 0);
+    QCOMPARE(stream->send(container, path(u"CN=in flight"_s), u"CN=jdoe"_s), 0);
+    QCOMPARE(quint32(stream->next()), 0u);
+    QCOMPARE(quint32(stream->next()), 0x80071392u); // the object already exists
+    QCOMPARE(quint32(stream->next()), 0x80072030u); // no such object
+    QCOMPARE(quint32(stream->next()), 0u);
+    QCOMPARE(ReadObjectAttribute(domain_.server, u"CN=jdoe,"_s + domain_.base, u"sAMAccountName"_s), u"jdoe"_s);
 }
 
 void TestDirectoryDomain::primaryDomainAndDefaultServer()

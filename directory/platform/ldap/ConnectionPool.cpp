@@ -36,6 +36,7 @@ quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(W
         if (const quint32 rc = wire_.bindAsCurrentUser(session.get()); rc != kLdapSuccess)
             return rc;
         connections_.insert_or_assign(key, std::move(session));
+        numbers_[key] = ++lastNumber_;
         return kLdapSuccess;
     };
 
@@ -56,6 +57,12 @@ quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(W
     if (ServerDidNotAnswer(rc))
         return failed(rc);
     return rc;
+}
+
+quint64 ConnectionPool::keptConnection(const QByteArray& uri) const
+{
+    const UnreachableServers::Key key(uri, wire_.currentIdentity());
+    return connections_.count(key) != 0 ? numbers_.at(key) : 0;
 }
 
 } // namespace lumeran::platform::ldapcommon

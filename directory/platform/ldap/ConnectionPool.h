@@ -36,10 +36,17 @@ public:
 
     LdapWire& wire() { return wire_; }
 
+    // Names the connection kept for the URI and the current identity, 0 when there is
+    // none; a new connection gets a new number. Requests left in flight on a connection
+    // that is no longer kept will never be answered.
+    quint64 keptConnection(const QByteArray& uri) const;
+
 private:
     LdapWire& wire_;
     UnreachableServers& unreachable_;
     std::map<std::pair<QByteArray, QString>, WireSessionHandle> connections_;
+    std::map<std::pair<QByteArray, QString>, quint64> numbers_; // of the connections kept
+    quint64 lastNumber_ = 0;
 };
 
 } // namespace lumeran::platform::ldapcommon

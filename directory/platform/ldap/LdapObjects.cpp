@@ -1,4 +1,5 @@
 #include "directory/platform/ldap/LdapObjects.h"
+#include "directory/platform/ldap/LdapRenames.h"
 
 #include "directory/platform/ldap/AskedAttributes.h"
 #include "directory/platform/ldap/AttributeValues.h"
@@ -16,8 +17,6 @@
 namespace lumeran::platform::ldapcommon {
 
 namespace {
-
-constexpr quint32 kDefaultLdapPort = 389;
 
 // A base read of the object; every attribute the server returns goes into values,
 // and every one asked for by name that it does not return is marked absent.
@@ -74,17 +73,6 @@ quint32 BindEntry(ConnectionPool& pool, const QString& identity, RecentBind& rec
     else
         recent.forget();
     return rc;
-}
-
-// A bind that failed in the client before the server answered may be the user's
-// own credentials (no ticket, expired): that reason is worth more than "local error".
-HRESULT BindFailure(LdapWire& wire, quint32 rc)
-{
-    if (rc == kLdapLocalError || rc == kLdapAuthUnknown) {
-        if (const HRESULT reason = wire.bindFailureReason(rc); reason != 0)
-            return reason;
-    }
-    return HresultForLdapCode(rc);
 }
 
 class LdapObject final : public DirectoryObject {
@@ -163,6 +151,22 @@ private:
 
 } // namespace
 
+// A bind that failed in the client before the server answered may be the user's
+// own credentials (no ticket, expired): that reason is worth more than "local error".
+HRESULT BindFailure(LdapWire& wire, quint32 rc)
+{
+    if (rc == kLdapLocalError || rc == kLdapAuthUnknown) {
+        if (const HRESULT reason = wire.bindFailureReason(rc); reason != 0)
+            return reason;
+    }
+    return HresultForLdapCode(rc);
+}
+
+quint32 ProbeEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn)
+{
+    return ReadEntry(pool, uri, dn, {kNoAttributes}, nullptr);
+}
+
 LdapObjects::LdapObjects(ConnectionPool& pool, AskedAttributes& asked, SearchStore& store)
     : shared_{pool, asked, store, {}, {}}
 {
@@ -203,6 +207,11 @@ HRESULT LdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::u
         return BindFailure(shared_.pool.wire(), rc);
     object = std::make_unique<LdapObject>(shared_, uri, dn, std::move(identity), false, std::move(values));
     return kSOk;
+}
+
+std::unique_ptr<RenameStream> LdapObjects::openRenameStream()
+{
+    return std::make_unique<LdapRenames>(shared_);
 }
 
 void LdapObjects::expectReads(const QStringList& attributes)

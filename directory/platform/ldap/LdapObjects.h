@@ -20,6 +20,7 @@ public:
     LdapObjects(ConnectionPool& pool, AskedAttributes& asked, SearchStore& store);
     HRESULT getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object) override;
     void expectReads(const QStringList& attributes) override;
+    std::unique_ptr<RenameStream> openRenameStream() override;
 
     // What a bound object uses of its layer.
     struct Shared {
@@ -35,6 +36,17 @@ public:
 private:
     Shared shared_;
 };
+
+// The port of a path's server that names none.
+constexpr quint32 kDefaultLdapPort = 389;
+
+class LdapWire;
+
+// The failure of a bind (a base read of a path) that did not succeed.
+HRESULT BindFailure(LdapWire& wire, quint32 rc);
+
+// A base read of the object that reads no attribute: whether it exists and this user sees it.
+quint32 ProbeEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn);
 
 // Splits "LDAP://server/DN"; false when the text is no such path.
 bool ParseAdsPath(const QString& path, QString& server, QString& dn);

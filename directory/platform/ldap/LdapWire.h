@@ -21,6 +21,7 @@ namespace lumeran::platform::ldapcommon {
 struct WireSession;
 
 constexpr int kScopeBase = 0;
+constexpr quint32 kLdapSuccessCode = 0;
 constexpr int kScopeOneLevel = 1;
 
 // The attribute list that asks for no attribute at all, only the entries.
@@ -73,6 +74,25 @@ public:
     // RDN is deleted.
     virtual quint32 rename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
                            const QByteArray* newParent) = 0;
+    // The same rename sent without waiting for its answer: kLdapSuccess and the request's
+    // number in messageId, or the failure, and nothing was sent. By default the rename is
+    // made at once and its code kept for renameResult: a library without requests in
+    // flight renames one at a time.
+    virtual quint32 sendRename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
+                               const QByteArray* newParent, int& messageId)
+    {
+        messageId = int(rename(session, dn, newRdn, newParent));
+        return kLdapSuccessCode;
+    }
+    // Waits for the answer to a rename sent, at most the session's time for one answer,
+    // and gives its code; answered is false when none came (out of time, connection lost).
+    // A signal does not end the wait.
+    virtual quint32 renameResult(WireSession* session, int messageId, bool& answered)
+    {
+        Q_UNUSED(session);
+        answered = true;
+        return quint32(messageId);
+    }
     // The security package's reason for the session's last failure; 0 when there is none.
     virtual quint32 extendedError(WireSession* session) = 0;
     // Why a bind as the current user that ended with code failed, when the user's own

@@ -71,9 +71,20 @@ LdapHandle OpenLdapSession(const QByteArray& uri)
                                         std::pair{LDAP_OPT_X_KEEPALIVE_PROBES, kKeepAliveProbes},
                                         std::pair{LDAP_OPT_X_KEEPALIVE_INTERVAL, kKeepAliveIntervalSeconds}})
         ldap_set_option(ld.get(), option, &value);
+    // A signal that interrupts the wait for an answer (SIGINT asking a pass to stop) goes
+    // on waiting instead of reading as a lost server.
+    ldap_set_option(ld.get(), LDAP_OPT_RESTART, LDAP_OPT_ON);
     const int version = LDAP_VERSION3;
     ldap_set_option(ld.get(), LDAP_OPT_PROTOCOL_VERSION, &version);
     return ld;
+}
+
+timeval AnswerTimeout(LDAP* ld)
+{
+    timeval* raw = nullptr;
+    const bool read = ldap_get_option(ld, LDAP_OPT_TIMEOUT, &raw) == LDAP_OPT_SUCCESS;
+    const LdapTimeval configured(raw);
+    return read && configured ? *configured : timeval{kAnswerTimeoutSeconds, 0};
 }
 
 int BindAsCurrentUser(LDAP* ld)

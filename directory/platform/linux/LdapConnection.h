@@ -20,6 +20,9 @@ namespace lumeran::platform::linuxos {
 // that waits longer gives LDAP_TIMEOUT), TCP keep-alive. Null when the URI is malformed.
 LdapHandle OpenLdapSession(const QByteArray& uri);
 
+// How long the session waits for the answer to one request.
+timeval AnswerTimeout(LDAP* ld);
+
 // Binds as the user who runs the program: no name, no password. A libldap code.
 int BindAsCurrentUser(LDAP* ld);
 

@@ -146,6 +146,33 @@ quint32 OpenLdapWire::rename(WireSession* session, const QByteArray& dn, const Q
                                            newParent ? newParent->constData() : nullptr, 1, nullptr, nullptr));
 }
 
+quint32 OpenLdapWire::sendRename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
+                                 const QByteArray* newParent, int& messageId)
+{
+    const PipeSignalHeld held;
+    return ToWindowsLdapCode(ldap_rename(Ld(session), dn.constData(), newRdn.constData(),
+                                         newParent ? newParent->constData() : nullptr, 1, nullptr, nullptr,
+                                         &messageId));
+}
+
+quint32 OpenLdapWire::renameResult(WireSession* session, int messageId, bool& answered)
+{
+    const PipeSignalHeld held;
+    answered = false;
+    timeval wait = AnswerTimeout(Ld(session));
+    LDAPMessage* raw = nullptr;
+    // The session restarts a wait a signal interrupts (LDAP_OPT_RESTART, OpenLdapSession).
+    const int type = ldap_result(Ld(session), messageId, LDAP_MSG_ALL, &wait, &raw);
+    const LdapMessageHandle message(raw);
+    if (type == 0)
+        return ToWindowsLdapCode(LDAP_TIMEOUT);
+    int result = LDAP_OTHER;
+    if (type < 0 || ldap_parse_result(Ld(session), raw, &result, nullptr, nullptr, nullptr, nullptr, 0) != LDAP_SUCCESS)
+        return ToWindowsLdapCode(LDAP_SERVER_DOWN);
+    answered = true;
+    return ToWindowsLdapCode(result);
+}
+
 quint32 OpenLdapWire::extendedError(WireSession* session)
 {
     // The one extended error this client knows: why the user's own identity did not

@@ -22,6 +22,9 @@ public:
                    const ldapcommon::EntryVisitor& visit, bool& answered) override;
     quint32 rename(ldapcommon::WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
                    const QByteArray* newParent) override;
+    quint32 sendRename(ldapcommon::WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
+                       const QByteArray* newParent, int& messageId) override;
+    quint32 renameResult(ldapcommon::WireSession* session, int messageId, bool& answered) override;
     quint32 extendedError(ldapcommon::WireSession* session) override;
     HRESULT bindFailureReason(quint32 code) override;
     QString currentIdentity() override;
