@@ -11,11 +11,10 @@ build=$(cd "${1:?usage: screenshot-windows.sh <Windows build dir> <Qt prefix>}" 
 export LUMERAN_QT_PREFIX=${2:?Qt prefix}
 source "$root/tests/windows/wine-env.sh"
 mkdir -p "$root/docs"
+ensure_locales
 for language in fr:fr_FR en:en_US; do
     code=${language%%:*}
     locale=${language#*:}.UTF-8
-    # Wine takes the user's locale from LANG only where glibc has it.
-    locale -a | grep -qix "${locale/UTF-8/utf8}" || localedef -i "${language#*:}" -f UTF-8 "$locale"
     "$root/tests/fixtures/ad-domain" --users 0 -- env LANG="$locale" LC_ALL="$locale" \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$root/tests/windows/wine-domain" \
         "$build/tools/window_screenshots.exe" "$(winpath "$root/docs/windows-$code")"

@@ -5,10 +5,10 @@
 # removed whole by the uninstall.
 #   make-msi.sh <build dir> <Qt prefix> <version> <output.msi>
 set -euo pipefail
-build=$1 qt=$2 version=$3 out=$4
+build=$1 qt=$2 version=$3 out=$(realpath -m "$4")
 gxx=x86_64-w64-mingw32-g++-posix
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+trap '[ -n "${LUMERAN_KEEP_MSI_STAGE:-}" ] || rm -rf "$stage"' EXIT
 
 mkdir -p "$stage/platforms" "$stage/styles"
 cp "$build/gui/lumeran.exe" "$build/cli/lumeran-cli.exe" "$stage/"
@@ -44,7 +44,7 @@ guid() { python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.NAMESPACE_URL, 
 component() { # <id> <file path relative to the stage>
     local id=$1 file=$2
     printf '<Component Id="%s" Guid="%s" Win64="yes"><File Id="%s" Source="%s" KeyPath="yes"/></Component>\n' \
-        "$id" "$(guid "file:$file")" "$id.f" "$stage/$file"
+        "$id" "$(guid "file:$file")" "$id.f" "$file"
 }
 files=() refs=()
 add() { files+=("$(component "$1" "$2")"); refs+=("<ComponentRef Id=\"$1\"/>"); }
@@ -59,7 +59,7 @@ cat >"$stage/lumeran.wxs" <<WXS
 <Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
   <Product Id="$(guid "product:$version")" Name="Lumeran" Language="1033" Version="$version"
            Manufacturer="Lumeran" UpgradeCode="$(guid upgrade)">
-    <Package InstallerVersion="500" Compressed="yes" InstallScope="perMachine" Platform="x64"
+    <Package InstallerVersion="500" Compressed="yes" InstallScope="perMachine"
              Description="Lumeran $version: finds Active Directory users and renames their CN from a formula"/>
     <Media Id="1" Cabinet="lumeran.cab" EmbedCab="yes"/>
     <Directory Id="TARGETDIR" Name="SourceDir">
@@ -84,5 +84,6 @@ cat >"$stage/lumeran.wxs" <<WXS
   </Product>
 </Wix>
 WXS
-wixl -a x64 -o "$out" "$stage/lumeran.wxs"
+# Sources are named from the stage, as wixl finds them.
+(cd "$stage" && wixl -a x64 -o "$out" lumeran.wxs)
 echo "$out"

@@ -23,8 +23,11 @@ dir="$WINEPREFIX/drive_c/Program Files/Lumeran"
 for f in lumeran.exe lumeran-cli.exe Qt6Core.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     [ -f "$dir/$f" ] || { echo "msi-under-wine: $f is not installed" >&2; exit 1; }
 done
-ls "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/" | grep -q '^Lumeran.lnk$' \
-    || { echo "msi-under-wine: no Start menu entry" >&2; exit 1; }
+# The MSI asks for all users (ALLUSERS=1); Wine 8.0 puts the entry in the installing
+# user's Start menu all the same.
+shortcut=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Lumeran.lnk' | head -1)
+[ -n "$shortcut" ] || { echo "msi-under-wine: no Start menu entry" >&2; exit 1; }
+echo "msi-under-wine: Start menu entry ${shortcut#"$WINEPREFIX/"}"
 cli='C:\Program Files\Lumeran\lumeran-cli.exe'
 "$WINE" "$cli" --version | tee "$screen/version.txt"
 grep -q "$version" "$screen/version.txt" || { echo "msi-under-wine: --version does not say $version" >&2; exit 1; }
@@ -44,8 +47,8 @@ kill "$xvfb"
 echo "msi-under-wine: the installed window: $picture"
 
 "$WINE" msiexec /x "$(winpath "$msi")" /qn
-if [ -e "$dir" ] && [ -n "$(find "$dir" -type f)" ]; then
-    echo "msi-under-wine: the uninstall left $(find "$dir" -type f)" >&2
+if [ -e "$dir" ] && [ -n "$(find "$dir" -type f)" ] || [ -e "$shortcut" ]; then
+    echo "msi-under-wine: the uninstall left $(find "$dir" "$shortcut" -type f 2>/dev/null)" >&2
     exit 1
 fi
 echo "msi-under-wine: uninstalled, nothing left"

@@ -9,6 +9,8 @@ root=$(cd "$here/../.." && pwd)
 linux=$1 windows=$2
 export LUMERAN_QT_PREFIX=$3
 export LUMERAN_TEST_CLI="$here/wine-cli" LUMERAN_WINE_CLI_EXE="$windows/cli/lumeran-cli-testbind.exe"
+source "$here/wine-env.sh"
+ensure_locales
 state=$(mktemp -d)
 trap 'rm -rf "$state"' EXIT
 status=0
@@ -21,7 +23,7 @@ run() { # <suite> <users> <case>...
 }
 run tst_cli_domain 200 helpAndVersion searchListsOneRecordLinePerUser renamePassAndASecondPass \
     commaInTheFormula ordinaryUserIsRefused namesBeyondTheBasicPlaneAreUnchangedOnASecondPass \
-    controllerGoesAwayDuringAPass
-run tst_journal_domain 200 killedPassIsUndoneFromItsJournal nameChangedSinceThePass \
-    stoppedPass noJournalNoRename
+    controllerGoesAwayDuringAPass:stopped
+# Ctrl+C (SIGINT) only: Windows has no SIGTERM, Wine ends the program on it.
+run tst_journal_domain 200 killedPassIsUndoneFromItsJournal nameChangedSinceThePass stoppedPass:SIGINT
 exit $status

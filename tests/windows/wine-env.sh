@@ -31,6 +31,15 @@ wine_prefix() {
     touch "$WINEPREFIX/.lumeran-ready"
 }
 
+# Wine takes the user's locale (and language) from LANG only where glibc has that
+# locale: the two languages of the program are made once.
+ensure_locales() {
+    local language
+    for language in en_US fr_FR; do
+        locale -a | grep -qix "$language.utf8" || localedef -i "$language" -f UTF-8 "$language.UTF-8"
+    done
+}
+
 # The logon variables the program should see: Wine puts the computer's name in place
 # of LOGONSERVER and USERDOMAIN unless the logon's own registry key holds them.
 set_logon_variables() { # <LOGONSERVER> <USERDOMAIN> <USERDNSDOMAIN>
