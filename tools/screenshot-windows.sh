@@ -12,10 +12,12 @@ export LUMERAN_QT_PREFIX=${2:?Qt prefix}
 source "$root/tests/windows/wine-env.sh"
 mkdir -p "$root/docs"
 ensure_locales
+end_wine_server domain
 for language in fr:fr_FR en:en_US; do
     code=${language%%:*}
     locale=${language#*:}.UTF-8
     "$root/tests/fixtures/ad-domain" --users 0 -- env LANG="$locale" LC_ALL="$locale" \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$root/tests/windows/wine-domain" \
         "$build/tools/window_screenshots.exe" "$(winpath "$root/docs/windows-$code")"
+    end_wine_server domain
 done

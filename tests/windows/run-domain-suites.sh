@@ -11,6 +11,7 @@ export LUMERAN_QT_PREFIX=$3
 export LUMERAN_TEST_CLI="$here/wine-cli" LUMERAN_WINE_CLI_EXE="$windows/cli/lumeran-cli-testbind.exe"
 source "$here/wine-env.sh"
 ensure_locales
+end_wine_server domain
 state=$(mktemp -d)
 trap 'rm -rf "$state"' EXIT
 status=0
@@ -20,6 +21,7 @@ run() { # <suite> <users> <case>...
     echo "== $suite under Wine: $*"
     "$root/tests/fixtures/ad-domain" --users "$users" -- env XDG_STATE_HOME="$state" \
         "$linux/tests/cli/$suite" "$@" || status=1
+    end_wine_server domain
 }
 run tst_cli_domain 200 helpAndVersion searchListsOneRecordLinePerUser renamePassAndASecondPass \
     commaInTheFormula ordinaryUserIsRefused namesBeyondTheBasicPlaneAreUnchangedOnASecondPass \

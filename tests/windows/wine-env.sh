@@ -31,6 +31,12 @@ wine_prefix() {
     touch "$WINEPREFIX/.lumeran-ready"
 }
 
+# Ends the prefix's Wine server: the next domain fixture's programs must get one of
+# their own, in their own network namespace (a server lingers for a few seconds).
+end_wine_server() { # <prefix name>
+    WINEPREFIX="${XDG_CACHE_HOME:-$HOME/.cache}/lumeran/wine/$1" "$(dirname "$WINE")/wineserver" -k 2>/dev/null || true
+}
+
 # Wine takes the user's locale (and language) from LANG only where glibc has that
 # locale: the two languages of the program are made once.
 ensure_locales() {
