@@ -21,6 +21,12 @@ ConnectionPool::ConnectionPool(LdapWire& wire, UnreachableServers& unreachable)
 quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(WireSession*)>& operation, Retry retry)
 {
     const UnreachableServers::Key key(uri, wire_.currentIdentity());
+    auto kept = connections_.find(key);
+    // Without the user's credentials (no ticket, an expired one) every bind fails in the
+    // client: after the server ended a session whose ticket expired, the calls that
+    // follow fail at once with that reason instead of each opening a connection to learn it.
+    if (kept == connections_.end() && !uri.startsWith("ldapi://") && wire_.bindFailureReason(kLdapLocalError) != 0)
+        return kLdapLocalError;
     if (unreachable_.failedRecently(key))
         return kLdapServerDown;
     // A connection that timed out may still deliver the late answer: it is never used again.
@@ -40,7 +46,6 @@ quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(W
         return kLdapSuccess;
     };
 
-    auto kept = connections_.find(key);
     if (kept != connections_.end()) {
         const quint32 rc = operation(kept->second.get());
         if (rc == kLdapTimeout)

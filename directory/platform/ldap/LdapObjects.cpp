@@ -135,7 +135,7 @@ public:
             },
             ConnectionPool::Retry::Never);
         if (rc != kLdapSuccess)
-            return HresultForLdapCode(rc);
+            return rc == kLdapTimeout ? HresultForLdapCode(rc) : BindFailure(layer_.pool.wire(), rc);
         moved = std::make_unique<LdapObject>(layer_, uri_, newName + u',' + dn_, identity_, false, AttributeValues{});
         return kSOk;
     }

@@ -64,6 +64,9 @@ LdapHandle OpenLdapSession(const QByteArray& uri)
     LdapHandle ld(raw);
     ldap_set_option(ld.get(), LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
     ldap_set_option(ld.get(), LDAP_OPT_X_SASL_NOCANON, LDAP_OPT_ON);
+    // A signal the program handles (a pass asked to stop) must not cut a wait for an
+    // answer short: the wait goes on, within its time-out.
+    ldap_set_option(ld.get(), LDAP_OPT_RESTART, LDAP_OPT_ON);
     SetTimeoutUnlessConfigured(ld.get(), LDAP_OPT_NETWORK_TIMEOUT, kConnectTimeoutSeconds);
     // Every synchronous call waits at most this long for its answer, then gives LDAP_TIMEOUT.
     SetTimeoutUnlessConfigured(ld.get(), LDAP_OPT_TIMEOUT, kAnswerTimeoutSeconds);

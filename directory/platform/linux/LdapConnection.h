@@ -17,7 +17,8 @@ namespace lumeran::platform::linuxos {
 // A new session for the URI with the settings every session here uses: referrals
 // not chased, no reverse-DNS canonicalisation of the host for Kerberos, at least
 // 56 bits of SASL protection, a connect time-out, a time-out on every answer (a call
-// that waits longer gives LDAP_TIMEOUT), TCP keep-alive. Null when the URI is malformed.
+// that waits longer gives LDAP_TIMEOUT), a wait that a handled signal interrupts goes
+// on, TCP keep-alive. Null when the URI is malformed.
 LdapHandle OpenLdapSession(const QByteArray& uri);
 
 // How long the session waits for the answer to one request.

@@ -5,6 +5,7 @@
 #include "directory/platform/linux/KerberosReason.h"
 #include "directory/platform/linux/LdapConnection.h"
 #include "directory/platform/linux/PipeSignal.h"
+#include "directory/platform/linux/StopSignalsHeld.h"
 
 #include <vector>
 
@@ -142,8 +143,27 @@ quint32 OpenLdapWire::rename(WireSession* session, const QByteArray& dn, const Q
                              const QByteArray* newParent)
 {
     const PipeSignalHeld held;
-    return ToWindowsLdapCode(ldap_rename_s(Ld(session), dn.constData(), newRdn.constData(),
-                                           newParent ? newParent->constData() : nullptr, 1, nullptr, nullptr));
+    // A stop request waits until the answer is in (StopSignalsHeld.h).
+    const StopSignalsHeld stopHeld;
+    LDAP* ld = Ld(session);
+    int messageId = 0;
+    if (const int rc = ldap_rename(ld, dn.constData(), newRdn.constData(), newParent ? newParent->constData() : nullptr,
+                                   1, nullptr, nullptr, &messageId);
+        rc != LDAP_SUCCESS)
+        return ToWindowsLdapCode(rc); // not sent
+    // Sent: from here on, an answer that never comes (no answer in time, the connection
+    // lost or closed while waiting, a notice of disconnection instead of the answer)
+    // leaves the rename uncertain, which the time-out's code says.
+    LDAPMessage* raw = nullptr;
+    const int type = ldap_result(ld, messageId, LDAP_MSG_ALL, nullptr, &raw);
+    const LdapMessageHandle answer(raw);
+    if (type != LDAP_RES_MODDN || !answer || ldap_msgid(answer.get()) != messageId)
+        return ToWindowsLdapCode(LDAP_TIMEOUT);
+    int result = LDAP_OTHER;
+    if (const int rc = ldap_parse_result(ld, answer.get(), &result, nullptr, nullptr, nullptr, nullptr, 0);
+        rc != LDAP_SUCCESS)
+        return ToWindowsLdapCode(LDAP_TIMEOUT);
+    return ToWindowsLdapCode(result);
 }
 
 quint32 OpenLdapWire::sendRename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
