@@ -16,6 +16,21 @@ int ReportPass(const PassSummary& summary, bool dryRun, int stopSignal)
                  : QCoreApplication::translate("lumeran-cli",
                                                "lumeran-cli: %1 renamed, %2 unchanged, %3 failed, %4 lines skipped\n");
     Print(stderr, counts.arg(summary.renamed).arg(summary.unchanged).arg(summary.failed).arg(summary.skipped));
+    if (!summary.journalError.isEmpty()) {
+        Print(stderr, QStringLiteral("lumeran-cli: ") + summary.journalError + u'\n');
+        Print(stderr, QCoreApplication::translate("lumeran-cli",
+                                                  "lumeran-cli: stopped, the journal cannot be written: %1 record lines "
+                                                  "not attempted\n")
+                          .arg(summary.notAttempted));
+    }
+    if (summary.ticketRefused)
+        Print(stderr, QCoreApplication::translate(
+                          "lumeran-cli",
+                          "lumeran-cli: your Kerberos ticket has expired or is missing, so the directory refused the "
+                          "renames that follow it. Get a new ticket with kinit, then undo the pass from its journal, or "
+                          "run a new pass on the record lines not renamed.\n"));
+    if (!summary.journalError.isEmpty())
+        return kExitFailure;
     if (summary.stopped) {
         Print(stderr, QCoreApplication::translate("lumeran-cli", "lumeran-cli: stopped by %1: %2 record lines not attempted\n")
                           .arg(QString::fromLatin1(stopSignal == SIGINT ? "SIGINT" : "SIGTERM"))

@@ -15,6 +15,25 @@
 
 namespace lumeran::cli {
 
+namespace {
+
+// Why the text is no journal undo reads, with %1 for its name; empty when it is one:
+// a journal with its header, or the log of a pass (its separator line, no header).
+QString WhyNotUndone(const ParsedJournal& journal)
+{
+    if (journal.titled && !journal.server)
+        return QCoreApplication::translate("lumeran-cli", "%1: the journal's header is damaged (it names no server): "
+                                                          "nothing undone");
+    if (!journal.titled && journal.identityLines > 0)
+        return QCoreApplication::translate("lumeran-cli", "%1: the journal's header is missing: nothing undone");
+    if (!journal.titled && !journal.separator)
+        return QCoreApplication::translate("lumeran-cli", "%1 is neither a rename journal nor the log of a rename "
+                                                          "pass: nothing undone");
+    return {};
+}
+
+} // namespace
+
 QString UndoUsage()
 {
     return QCoreApplication::translate(
@@ -22,9 +41,12 @@ QString UndoUsage()
         "usage: lumeran-cli undo [--server S] [--dry-run] [--journal J] JOURNAL\n"
         "\n"
         "Reads the journal of a rename pass (or its saved log) and, last first, gives each object\n"
-        "the pass renamed ([OK], or [MOVING] without outcome) its old CN back, in its container.\n"
+        "the pass sent a rename for its old CN back, in its container.\n"
         "Each object is looked up first: one already back under its old name gives [-----]; one\n"
-        "under neither name (renamed or deleted since) gives [ERROR] and is left alone.\n"
+        "under neither name (renamed or deleted since) gives [ERROR] and is left alone, as does\n"
+        "another object under the new name (the journal keeps each object's identity). A line\n"
+        "no pass writes (not a CN, another container, the same name) gives [ERROR] and nothing\n"
+        "is sent for it. A text that is neither a journal nor a pass's log is refused (exit 1).\n"
         "The result lines are those of a rename pass, and the undo keeps a journal of its own,\n"
         "so an undo can be undone.\n"
         "  --server S   directory server (default: the one in the journal's header, else as rename)\n"
@@ -52,6 +74,11 @@ int RunUndoCli(const QStringList& arguments)
         return kExitFailure;
     }
     const ParsedJournal parsed = ParseJournal(QString::fromUtf8(file.readAll()));
+    if (const QString why = WhyNotUndone(parsed); !why.isEmpty()) {
+        Print(stderr, QStringLiteral("lumeran-cli: ") + why.arg(source) + u'\n');
+        return kExitFailure;
+    }
+    const bool fromHeader = !parser.isSet(server) && parsed.server;
     const QString serverName = parser.isSet(server) ? parser.value(server) : parsed.server.value_or(GetDefaultServer());
 
     MemoryLog log;
@@ -65,7 +92,13 @@ int RunUndoCli(const QStringList& arguments)
         = options.dryRun ? RunUndoCommand(serverName, parsed, log, progress, options)
                          : RunJournaledUndo(parser.value(journal), QFileInfo(source).absoluteFilePath(), serverName,
                                             parsed, log, progress, options);
-    return ReportPass(summary, options.dryRun, stop.received());
+    const int status = ReportPass(summary, options.dryRun, stop.received());
+    if (fromHeader && summary.failed > 0)
+        Print(stderr, QCoreApplication::translate("lumeran-cli",
+                                                  "lumeran-cli: the server was %1, as the journal's header names it; "
+                                                  "--server names another\n")
+                          .arg(serverName));
+    return status;
 }
 
 } // namespace lumeran::cli

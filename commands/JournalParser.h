@@ -11,6 +11,8 @@
 
 namespace lumeran {
 
+// The first line of a journal.
+inline const QString kJournalTitle = QStringLiteral("# Lumeran rename journal");
 // The header lines a journal starts with: "# <key>: <value>".
 inline const QString kJournalStartedKey = QStringLiteral("started");
 inline const QString kJournalVersionKey = QStringLiteral("version");
@@ -18,6 +20,17 @@ inline const QString kJournalServerKey = QStringLiteral("server");
 inline const QString kJournalFormulaKey = QStringLiteral("formula");
 inline const QString kJournalPrincipalKey = QStringLiteral("principal");
 inline const QString kJournalUndoOfKey = QStringLiteral("undo of");
+// "# identities: objectGUID": every rename the journal holds was sent after its
+// object's identity line.
+inline const QString kJournalIdentitiesKey = QStringLiteral("identities");
+inline const QString kJournalIdentitiesValue = QStringLiteral("objectGUID");
+
+// The identity of an object a rename is sent for, written before its [MOVING] line:
+// "# objectGUID {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx} "<DN the rename is sent for>"",
+// or kNoIdentity for an object the directory gives none. A "#" line, so that a reader
+// that knows no identities skips it.
+QString IdentityLine(const QString& dn, const QString& identity);
+inline const QString kNoIdentity = QStringLiteral("none");
 
 struct JournalRename {
     enum class Outcome { None, Ok, Error };
@@ -26,11 +39,18 @@ struct JournalRename {
     // None: the [MOVING] line has no outcome after it (the pass was killed, or the
     // outcome line was cut short), so the rename may or may not have happened.
     Outcome outcome = Outcome::None;
+    // The object's identity as the identity line before the [MOVING] line gives it;
+    // empty when there is none.
+    QString identity;
 };
 
 struct ParsedJournal {
     std::optional<QString> server; // from the header; none in a saved log
     QList<JournalRename> renames;  // in the order the pass sent them
+    bool titled = false;           // the text starts with the journal's title line
+    bool recordsIdentities = false; // the header says every rename has its identity line
+    bool separator = false;        // it holds the separator line a pass starts with
+    int identityLines = 0;
 };
 
 // CR LF, CR and LF each end a line; a last line without an end counts, an empty text
@@ -41,7 +61,9 @@ QStringList SplitTextLines(QStringView text);
 // no part of its text.
 QStringView WithoutZeroPadding(QStringView text);
 
-// Any text is read, without its zero padding: lines that are neither header nor result lines are ignored.
+// Any text is read, without its zero padding: lines that are neither header nor result
+// lines are ignored. An outcome line belongs to the latest [MOVING] line for the same
+// new DN that has no outcome yet; an identity line to the next [MOVING] line for its DN.
 ParsedJournal ParseJournal(QStringView text);
 
 } // namespace lumeran

@@ -1,5 +1,7 @@
 // A log whose appended lines also go to the pass's journal: a [MOVING] line is on
-// disk before append returns, so before its rename is sent.
+// disk before append returns, so before its rename is sent; any other line reaches
+// the log first, so the outcome of a rename made is shown even when the journal
+// cannot take it.
 #pragma once
 
 #include "commands/CommandPorts.h"
@@ -14,9 +16,11 @@ public:
     {
     }
     void clear() override { log_.clear(); }
-    // Journals first: a line the journal cannot take throws JournalError and reaches
+    // A line the journal cannot take throws JournalError; a [MOVING] line then reaches
     // neither the log nor the directory.
     void append(const QString& text) override;
+    // An identity line, in the journal only; on disk with the [MOVING] line after it.
+    void keepIdentity(const QString& dn, const QString& identity);
     int count() const override { return log_.count(); }
     QString line(int index) const override { return log_.line(index); }
 

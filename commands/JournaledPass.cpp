@@ -5,6 +5,22 @@
 
 namespace lumeran {
 
+namespace {
+
+// After a failed write the pass has its reason already; the file is still cut to
+// what it holds when it is closed.
+void Finish(RenameJournal& journal, PassSummary& summary)
+{
+    try {
+        journal.finish();
+    } catch (const JournalError& error) {
+        if (summary.journalError.isEmpty())
+            summary.journalError = QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace
+
 PassSummary RunJournaledRename(const QString& journalPath, const QString& server,
                                const std::function<QString()>& readFormula, LogLines& log,
                                ProgressIndicator& progress, const RenameOptions& options)
@@ -15,8 +31,12 @@ PassSummary RunJournaledRename(const QString& journalPath, const QString& server
     header.formula = readFormula();
     RenameJournal journal = RenameJournal::create(journalPath, header);
     JournaledLog journaled(log, journal);
-    const PassSummary summary = RunRenameCommand(server, readFormula, journaled, progress, options);
-    journal.finish();
+    RenameOptions journaledOptions = options;
+    journaledOptions.keepIdentity = [&](const QString& dn, const QString& identity) {
+        journaled.keepIdentity(dn, identity);
+    };
+    PassSummary summary = RunRenameCommand(server, readFormula, journaled, progress, journaledOptions);
+    Finish(journal, summary);
     return summary;
 }
 
@@ -28,8 +48,12 @@ PassSummary RunJournaledUndo(const QString& journalPath, const QString& undoOf, 
     header.undoOf = undoOf;
     RenameJournal file = RenameJournal::create(journalPath, header);
     JournaledLog journaled(log, file);
-    const PassSummary summary = RunUndoCommand(server, journal, journaled, progress, options);
-    file.finish();
+    UndoOptions journaledOptions = options;
+    journaledOptions.keepIdentity = [&](const QString& dn, const QString& identity) {
+        journaled.keepIdentity(dn, identity);
+    };
+    PassSummary summary = RunUndoCommand(server, journal, journaled, progress, journaledOptions);
+    Finish(file, summary);
     return summary;
 }
 

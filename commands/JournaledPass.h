@@ -1,6 +1,8 @@
 // A real rename pass, or undo, with its journal: the journal exists before the first
-// rename is sent and holds every result line; one that cannot be created or written
-// throws JournalError and no (further) rename is sent.
+// rename is sent and holds every result line and the identity of every object sent a
+// rename. One that cannot be created throws JournalError and no rename is sent; one
+// that cannot be written stops the pass (PassSummary::journalError) and no further
+// rename is sent.
 #pragma once
 
 #include "commands/RenameCommand.h"

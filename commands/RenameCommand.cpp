@@ -2,6 +2,8 @@
 
 #include "commands/ClashPredictor.h"
 #include "commands/ProgressSteps.h"
+#include "commands/RenameJournal.h"
+#include "commands/RenameStep.h"
 #include "commands/ResultLines.h"
 #include "directory/ObjectAccess.h"
 #include "text/DistinguishedName.h"
@@ -44,7 +46,13 @@ PassSummary RunRenameCommand(const QString& server, const std::function<QString(
         return summary;
     progress.setMaximum(n);
     ResetProgress(progress);
-    log.append(SeparatorLine());
+    try {
+        log.append(SeparatorLine());
+    } catch (const JournalError& error) {
+        summary.journalError = QString::fromUtf8(error.what());
+        summary.notAttempted = RecordLinesFrom(log, 0, n);
+        return summary;
+    }
 
     for (int i = 0; i < n; ++i) {
         if (options.stopRequested && options.stopRequested()) {
@@ -67,25 +75,31 @@ PassSummary RunRenameCommand(const QString& server, const std::function<QString(
         // character stays inside the name instead of cutting or corrupting the DN.
         const QString newRelativeName = QStringLiteral("CN=") + EscapeDnValue(newName);
         const QString newDn = newRelativeName + u',' + parent;
-        // Decided on values: servers write the same name with different escapes.
-        if (EqualIgnoringAsciiCase(FirstRdnValue(oldDn), newName)) {
-            log.append(UnchangedLine(oldDn));
-            ++summary.unchanged;
-            continue;
+        bool attempted = false;
+        try {
+            // Decided on values: servers write the same name with different escapes.
+            if (EqualIgnoringAsciiCase(FirstRdnValue(oldDn), newName)) {
+                ++summary.unchanged;
+                attempted = true;
+                log.append(UnchangedLine(oldDn));
+                continue;
+            }
+            if (options.dryRun) {
+                log.append(MovingLine(oldDn, newDn));
+                const std::optional<HRESULT> predicted = options.clashes ? options.clashes->predict(oldDn, newDn)
+                                                                         : std::nullopt;
+                if (predicted)
+                    log.append(ErrorLine(newDn, *predicted));
+                ++(predicted ? summary.failed : summary.renamed);
+                continue;
+            }
+            SendRename(server, {oldDn, newDn, newRelativeName, {}}, options.keepIdentity, log, summary, attempted);
+        } catch (const JournalError& error) {
+            // Stopped as a signal stops it, with the reason.
+            summary.journalError = QString::fromUtf8(error.what());
+            summary.notAttempted = RecordLinesFrom(log, attempted ? i + 1 : i, n);
+            break;
         }
-        log.append(MovingLine(oldDn, newDn));
-        if (options.dryRun) {
-            const std::optional<HRESULT> predicted = options.clashes ? options.clashes->predict(oldDn, newDn)
-                                                                     : std::nullopt;
-            if (predicted)
-                log.append(ErrorLine(newDn, *predicted));
-            ++(predicted ? summary.failed : summary.renamed);
-            continue;
-        }
-
-        const HRESULT status = RenameDirectoryObject(server, oldDn, newRelativeName);
-        log.append(status == 0 ? OkLine(newDn) : ErrorLine(newDn, status));
-        ++(status == 0 ? summary.renamed : summary.failed);
     }
     ResetProgress(progress);
     return summary;

@@ -12,6 +12,9 @@ namespace lumeran {
 
 class ClashPredictor;
 
+// Keeps an object's identity with the pass's record before its rename is sent.
+using KeepIdentity = std::function<void(const QString& dn, const QString& identity)>;
+
 struct RenameOptions {
     // Writes the lines a real pass writes before each directory call, and renames nothing.
     bool dryRun = false;
@@ -20,6 +23,9 @@ struct RenameOptions {
     ClashPredictor* clashes = nullptr;
     // Asked before each line: true ends the pass there; no further rename is sent.
     std::function<bool()> stopRequested;
+    // A real pass that keeps a journal: each object's identity is read and kept before
+    // its rename is sent; an object whose identity cannot be read is not renamed.
+    KeepIdentity keepIdentity;
 };
 
 // What a pass did, for its summary. In a dry run renamed counts the renames it
@@ -31,11 +37,18 @@ struct PassSummary {
     int skipped = 0;      // lines that gave no result line
     int notAttempted = 0; // record lines left when the pass was stopped
     bool stopped = false;
+    // The journal could not keep a line: the pass stopped there, every outcome of a
+    // rename sent is in the log. The reason, for the user; empty otherwise.
+    QString journalError;
+    // A rename failed because the user's Kerberos ticket is missing or has expired.
+    bool ticketRefused = false;
 };
 
 // Renames every record line's object whose CN changes under the formula, which is
 // read anew for each line that reaches it; appends one result line per object.
-// Lines appended during the pass are never processed by it.
+// Lines appended during the pass are never processed by it. A line the log cannot
+// keep in its journal stops the pass (journalError), after the outcome of the rename
+// in flight has reached the log.
 PassSummary RunRenameCommand(const QString& server, const std::function<QString()>& readFormula, LogLines& log,
                              ProgressIndicator& progress, const RenameOptions& options = {});
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -33,26 +34,28 @@ QString SystemReason(int error)
     throw JournalError(Tr(what).arg(QDir::toNativeSeparators(path), SystemReason(error)).toStdString());
 }
 
-// Writes all of size bytes at offset, or at the end of the file when offset is negative.
-// Returns 0, or the error.
-int WriteFully(int fd, const char* at, qint64 size, qint64 offset)
+// Writes what fits of size bytes at offset, or at the end of the file when offset is
+// negative; returns how many were written. A short write leaves its cause in errno.
+qint64 WriteUpTo(int fd, const char* at, qint64 size, qint64 offset)
 {
-    while (size > 0) {
-        const qint64 written = journalfile::Write(fd, at, size, offset);
-        if (written <= 0)
-            return written < 0 ? errno : ENOSPC;
-        at += written;
-        size -= written;
-        if (offset >= 0)
-            offset += written;
+    qint64 done = 0;
+    while (done < size) {
+        errno = 0;
+        const qint64 written = journalfile::Write(fd, at + done, size - done, offset < 0 ? -1 : offset + done);
+        if (written <= 0) {
+            if (written == 0 || errno == 0)
+                errno = ENOSPC;
+            break;
+        }
+        done += written;
     }
-    return 0;
+    return done;
 }
 
 QString HeaderText(const JournalHeader& header)
 {
     auto line = [](const QString& key, const QString& value) { return QStringLiteral("# %1: %2\n").arg(key, value); };
-    QString text = QStringLiteral("# Lumeran rename journal\n");
+    QString text = kJournalTitle + u'\n';
     text += line(kJournalStartedKey, header.started.toUTC().toString(Qt::ISODateWithMs));
     text += line(kJournalVersionKey, QStringLiteral(LUMERAN_VERSION));
     text += line(kJournalServerKey, header.server);
@@ -61,6 +64,7 @@ QString HeaderText(const JournalHeader& header)
     else
         text += line(kJournalUndoOfKey, header.undoOf);
     text += line(kJournalPrincipalKey, header.principal);
+    text += line(kJournalIdentitiesKey, kJournalIdentitiesValue);
     return text;
 }
 
@@ -109,7 +113,14 @@ RenameJournal RenameJournal::create(const QString& givenPath, const JournalHeade
     }
     RenameJournal journal(fd, path);
     const QString text = HeaderText(header);
-    journal.write(QStringList{text.chopped(1)}, true);
+    try {
+        journal.write(QStringList{text.chopped(1)}, true);
+    } catch (const JournalError&) {
+        // A journal without its header would only mislead: no rename is sent, no file left.
+        if (journal.zeroedEnd_ >= 0)
+            QFile::remove(path);
+        throw;
+    }
     journalfile::SyncDirectoryOf(path);
     return journal;
 }
@@ -152,21 +163,23 @@ void RenameJournal::write(const QStringList& lines, bool durable)
 // Writes all of bytes at the journal's end, at its length in a regular file.
 void RenameJournal::append(const QByteArray& bytes)
 {
-    if (const int error = WriteFully(fd_, bytes.constData(), bytes.size(), zeroedEnd_ >= 0 ? length_ : -1))
-        Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, error);
+    if (WriteUpTo(fd_, bytes.constData(), bytes.size(), zeroedEnd_ >= 0 ? length_ : -1) != bytes.size())
+        Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, errno);
     length_ += bytes.size();
 }
 
 // Zeroes the file from where its zeroed space ends to past end. Written zeros, not
 // reserved space: the file system would record the first write into a reserved block
-// as a change of its own, at every line.
+// as a change of its own, at every line. Zeros are a help, not a rule: on a disk too
+// full for them the lines are written as they come, and only a line that does not
+// fit fails.
 void RenameJournal::zeroAhead(qint64 end)
 {
     static const QByteArray zeros(kZeroStep, '\0');
-    while (zeroedEnd_ < end) {
-        if (const int error = WriteFully(fd_, zeros.constData(), zeros.size(), zeroedEnd_))
-            Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot write the journal %1: %2"), path_, error);
-        zeroedEnd_ += zeros.size();
+    while (zeroing_ && zeroedEnd_ < end) {
+        const qint64 written = WriteUpTo(fd_, zeros.constData(), zeros.size(), zeroedEnd_);
+        zeroedEnd_ += written;
+        zeroing_ = written == zeros.size();
     }
 }
 

@@ -35,7 +35,8 @@ QString DefaultJournalDirectory();
 QString JournalFileName(const QDateTime& startedUtc);
 
 // A journal in a regular file is written into space zeroed ahead of it, so that putting a
-// line on disk writes that line and nothing of the file system's own records; finish()
+// line on disk writes that line and nothing of the file system's own records (where the
+// disk has room for the zeros: a line that fits is never refused for them); finish()
 // cuts the file to what was written. One a crash left behind ends in zeros, which a
 // reader drops (WithoutZeroPadding). The file descriptor is closed when the journal is
 // destroyed, which also cuts the file should finish() not have run.
@@ -43,7 +44,8 @@ class RenameJournal {
 public:
     // Creates the file (and its directory when it is the default one): a given path
     // is created or emptied; in the default directory an existing name is never
-    // reused. Writes the header and puts it on disk. Throws JournalError.
+    // reused. Writes the header and puts it on disk. Throws JournalError, and then
+    // leaves no file behind.
     static RenameJournal create(const QString& givenPath, const JournalHeader& header);
 
     RenameJournal(RenameJournal&& other) noexcept;
@@ -68,6 +70,7 @@ private:
     QString path_;
     qint64 length_ = 0;     // what was written
     qint64 zeroedEnd_ = -1; // where the zeroed space ends; -1: not a regular file, written in order
+    bool zeroing_ = true;   // false once the disk had no room for more zeros
 };
 
 } // namespace lumeran

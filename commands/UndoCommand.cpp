@@ -1,9 +1,14 @@
 #include "commands/UndoCommand.h"
 
 #include "commands/ProgressSteps.h"
+#include "commands/RenameJournal.h"
+#include "commands/RenameStep.h"
 #include "commands/ResultLines.h"
 #include "directory/ObjectAccess.h"
 #include "text/DistinguishedName.h"
+#include "text/Fields.h"
+
+#include <optional>
 
 namespace lumeran {
 
@@ -13,6 +18,28 @@ namespace {
 // only looked for, and left alone.
 const QString kGoneMessage = QStringLiteral(
     "the object is under neither name: renamed or deleted since the pass, left as it is");
+const QString kReplacedMessage = QStringLiteral(
+    "another object is under the new name now: the one the pass renamed was moved or renamed since, left as it is");
+// HRESULT_FROM_WIN32(ERROR_INVALID_DATA): the line itself is refused.
+constexpr HRESULT kRefusedLine = HRESULT(0x8007000Du);
+
+// Why no rename pass could have written this rename; empty when one could have: it
+// renames an object whose DN starts with "CN=" to another CN in the same container.
+QString WhyNoPassWroteIt(const JournalRename& rename, bool recordsIdentities)
+{
+    const QString cn = QStringLiteral("CN=");
+    if (!rename.oldDn.startsWith(cn) || !rename.newDn.startsWith(cn))
+        return QStringLiteral("a pass renames only names that start with CN=, nothing done");
+    if (GetParentDN(rename.oldDn, 1) != GetParentDN(rename.newDn, 1))
+        return QStringLiteral("the two names are in different containers, and a pass never moves an object, nothing done");
+    if (EqualIgnoringAsciiCase(FirstRdnValue(rename.oldDn), FirstRdnValue(rename.newDn)))
+        return QStringLiteral("the two names are the same, and a pass renames only a name that changes, nothing done");
+    if (recordsIdentities && rename.identity.isEmpty() && rename.outcome != JournalRename::Outcome::Error)
+        return QStringLiteral("the journal holds no identity for this object, so the pass did not rename it, nothing done");
+    return {};
+}
+
+enum class Verdict { RenameBack, AlreadyBack, Refused };
 
 } // namespace
 
@@ -20,16 +47,18 @@ PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, 
                            ProgressIndicator& progress, const UndoOptions& options)
 {
     PassSummary summary;
-    QList<JournalRename> undone;
-    for (auto it = journal.renames.crbegin(); it != journal.renames.crend(); ++it) {
-        if (it->outcome == JournalRename::Outcome::Error)
-            ++summary.skipped;
-        else
-            undone << *it;
-    }
+    // Every rename the journal holds, last first: one whose outcome is not [OK] may have
+    // been made all the same (the answer never came), so each is looked up.
+    const QList<JournalRename> undone(journal.renames.crbegin(), journal.renames.crend());
     progress.setMaximum(int(undone.size()));
     ResetProgress(progress);
-    log.append(SeparatorLine());
+    try {
+        log.append(SeparatorLine());
+    } catch (const JournalError& error) {
+        summary.journalError = QString::fromUtf8(error.what());
+        summary.notAttempted = int(undone.size());
+        return summary;
+    }
 
     for (qsizetype i = 0; i < undone.size(); ++i) {
         if (options.stopRequested && options.stopRequested()) {
@@ -39,34 +68,92 @@ PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, 
         }
         AdvanceProgress(progress);
         const JournalRename& rename = undone.at(i);
-        // Each line is checked, whatever its outcome says: a rename without an outcome
-        // may or may not have happened, and anyone may have changed the name since.
-        const HRESULT atNew = ProbeDirectoryObject(server, rename.newDn);
-        if (atNew == kNoSuchObject) {
-            const HRESULT atOld = ProbeDirectoryObject(server, rename.oldDn);
-            if (atOld == 0) {
-                log.append(UnchangedLine(rename.oldDn));
-                ++summary.unchanged;
-            } else {
-                log.append(atOld == kNoSuchObject ? ErrorLine(rename.newDn, kGoneMessage, kNoSuchObject)
-                                                  : ErrorLine(rename.oldDn, atOld));
+        bool attempted = false;
+        // A pass that keeps identities sends no rename before its object's identity
+        // is kept: one failed without it was never sent.
+        if (journal.recordsIdentities && rename.identity.isEmpty() && rename.outcome == JournalRename::Outcome::Error) {
+            ++summary.skipped;
+            continue;
+        }
+        try {
+            if (const QString why = WhyNoPassWroteIt(rename, journal.recordsIdentities); !why.isEmpty()) {
                 ++summary.failed;
+                attempted = true;
+                log.append(ErrorLine(rename.oldDn, why, kRefusedLine));
+                continue;
             }
-            continue;
+            // Whoever the journal names, only that object is renamed back.
+            const bool knownObject = !rename.identity.isEmpty() && rename.identity != kNoIdentity;
+            const auto sameObject = [&](const QString& identity) { return !knownObject || identity == rename.identity; };
+            QString atNew;
+            HRESULT readNew = ReadObjectIdentity(server, rename.newDn, atNew);
+            if (readNew == kEAdsPropertyNotFound && !knownObject)
+                readNew = 0; // a directory without identities
+
+            std::optional<HRESULT> failure;
+            QString message;
+            Verdict verdict = Verdict::Refused;
+            if (readNew == 0 && !sameObject(atNew)) {
+                failure = kNoSuchObject;
+                message = kReplacedMessage;
+            } else if (readNew == 0) {
+                verdict = Verdict::RenameBack;
+                // Without an identity, an outcome other than [OK] may be a rename never
+                // made onto a name another object holds: the object still under its old
+                // name says so.
+                if (!knownObject && rename.outcome != JournalRename::Outcome::Ok) {
+                    QString atOld;
+                    if (const HRESULT readOld = ReadObjectIdentity(server, rename.oldDn, atOld);
+                        readOld == 0 || readOld == kEAdsPropertyNotFound)
+                        verdict = Verdict::AlreadyBack;
+                    else if (readOld != kNoSuchObject)
+                        failure = readOld;
+                }
+            } else if (readNew == kNoSuchObject) {
+                QString atOld;
+                HRESULT readOld = ReadObjectIdentity(server, rename.oldDn, atOld);
+                if (readOld == kEAdsPropertyNotFound && !knownObject)
+                    readOld = 0;
+                if (readOld == 0 && sameObject(atOld))
+                    verdict = Verdict::AlreadyBack;
+                else if (readOld == 0 || readOld == kNoSuchObject) {
+                    failure = kNoSuchObject;
+                    message = kGoneMessage;
+                } else {
+                    failure = readOld;
+                }
+            } else {
+                failure = readNew;
+            }
+
+            if (failure) {
+                ++summary.failed;
+                summary.ticketRefused = summary.ticketRefused || TicketRefused(*failure);
+                attempted = true;
+                // Our messages tell of the new name, where the object was looked for.
+                log.append(message.isEmpty() ? ErrorLine(rename.oldDn, *failure)
+                                             : ErrorLine(rename.newDn, message, *failure));
+                continue;
+            }
+            if (verdict == Verdict::AlreadyBack) {
+                ++summary.unchanged;
+                attempted = true;
+                log.append(UnchangedLine(rename.oldDn));
+                continue;
+            }
+            if (options.dryRun) {
+                ++summary.renamed;
+                attempted = true;
+                log.append(MovingLine(rename.newDn, rename.oldDn));
+                continue;
+            }
+            SendRename(server, {rename.newDn, rename.oldDn, FirstDnElement(rename.oldDn), atNew}, options.keepIdentity,
+                       log, summary, attempted);
+        } catch (const JournalError& error) {
+            summary.journalError = QString::fromUtf8(error.what());
+            summary.notAttempted = int(undone.size() - (attempted ? i + 1 : i));
+            break;
         }
-        if (atNew != 0) {
-            log.append(ErrorLine(rename.oldDn, atNew));
-            ++summary.failed;
-            continue;
-        }
-        log.append(MovingLine(rename.newDn, rename.oldDn));
-        if (options.dryRun) {
-            ++summary.renamed;
-            continue;
-        }
-        const HRESULT status = RenameDirectoryObject(server, rename.newDn, FirstDnElement(rename.oldDn));
-        log.append(status == 0 ? OkLine(rename.oldDn) : ErrorLine(rename.oldDn, status));
-        ++(status == 0 ? summary.renamed : summary.failed);
     }
     ResetProgress(progress);
     return summary;

@@ -14,13 +14,20 @@ struct UndoOptions {
     bool dryRun = false;
     // Asked before each rename: true ends the undo there.
     std::function<bool()> stopRequested;
+    // Keeps the identity of each object sent a rename back (the undo's own journal).
+    KeepIdentity keepIdentity;
 };
 
-// Appends the separator, then for each rename the pass made ([OK], or no outcome and
-// the object now under its new DN), last first: the [MOVING] line back and its
-// outcome; [-----] for an object already back under its old name; an [ERROR] line,
-// and nothing done, for an object no longer under either name. Renames that failed
-// in the pass count as skipped.
+// Appends the separator, then for each rename the journal holds, last first, after a
+// look-up of where the object stands: the [MOVING] line back and its outcome for the
+// object the pass renamed, still under its new name; [-----] for an object still or
+// again under its old name; an [ERROR] line, and nothing sent, for a line no pass
+// writes (not a CN, another container, the same name, no identity in a journal that
+// keeps them), for an object under neither name, and for another object than the one
+// the pass renamed under the new name (told by the identity the journal kept). A
+// journal without identities is undone by the rest of the rules; a rename without
+// [OK] there is undone only when the old name is free. A failed rename of a journal
+// that keeps identities and holds none for it was never sent: it counts as skipped.
 PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, LogLines& log,
                            ProgressIndicator& progress, const UndoOptions& options = {});
 

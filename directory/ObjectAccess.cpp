@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QUuid>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -108,6 +110,11 @@ bool ValuesAreUnknown(HRESULT status)
         == kAnsweredByTheServer.end();
 }
 
+bool TicketRefused(HRESULT status)
+{
+    return status == kSecENoCredentials || status == kSecEContextExpired;
+}
+
 void ExpectAttributeReads(const QStringList& attributes)
 {
     objectAccess().expectReads(attributes);
@@ -135,6 +142,33 @@ HRESULT ProbeDirectoryObject(const QString& server, const QString& dn)
 {
     std::unique_ptr<DirectoryObject> object;
     return objectAccess().getObject(ZeroTerminated(AdsPath(server, dn)), ObjectInterface::IADs, object);
+}
+
+HRESULT ReadObjectIdentity(const QString& server, const QString& dn, QString& identity)
+{
+    static const QString kGuid = QStringLiteral("objectGUID");
+    identity.clear();
+    if (AnyHoldsNul({server, dn}))
+        return kEAdsBadPathname;
+    // Asked before the bind, the identity comes with it: one read, not two.
+    objectAccess().expectReads({kGuid});
+    std::unique_ptr<DirectoryObject> object;
+    if (const HRESULT hr = objectAccess().getObject(ZeroTerminated(AdsPath(server, dn)), ObjectInterface::IADs, object);
+        hr != kSOk)
+        return hr;
+    QVariant value;
+    if (const HRESULT hr = object->get(kGuid, value); hr < 0)
+        return hr;
+    // Sixteen bytes; ones that happen to be valid UTF-8 come as text.
+    const QByteArray bytes = value.typeId() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
+    if (value.typeId() == QMetaType::QVariantList || bytes.size() != 16)
+        return kEAdsPropertyNotFound;
+    // The first three fields are stored least significant byte first.
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    const QUuid guid(qFromLittleEndian<quint32>(b), qFromLittleEndian<quint16>(b + 4), qFromLittleEndian<quint16>(b + 6),
+                     b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    identity = guid.toString(QUuid::WithBraces);
+    return kSOk;
 }
 
 QString GetSystemMessage(quint32 code)

@@ -12,6 +12,7 @@
 namespace lumeran {
 
 using platform::HRESULT;
+using platform::kEAdsPropertyNotFound;
 
 // A value that has no text form (null, or several values). It is no directory
 // failure: it ends the running command and reaches the user.
@@ -35,6 +36,10 @@ HRESULT ReadObjectAttribute(const QString& server, const QString& dn, const QStr
 // accepted, the path was refused) rather than absent or hidden from this user.
 bool ValuesAreUnknown(HRESULT status);
 
+// Whether the status says the user's Kerberos ticket is missing or has expired: every
+// call that follows fails the same way until the user gets a new ticket.
+bool TicketRefused(HRESULT status);
+
 // Tells the object layer which attributes ReadObjectAttribute will read of the
 // objects the next search finds; a hint for speed, the values read do not change.
 void ExpectAttributeReads(const QStringList& attributes);
@@ -46,6 +51,11 @@ HRESULT RenameDirectoryObject(const QString& server, const QString& dn, const QS
 // Whether the object exists: 0 when it can be bound (it exists and this user sees
 // it), else the HRESULT of the bind; reads nothing the caller sees, changes nothing.
 HRESULT ProbeDirectoryObject(const QString& server, const QString& dn);
+
+// The object's identity, its objectGUID, in the form Windows shows a GUID in, braces
+// and lower-case digits: "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}". 0 when read, else
+// the HRESULT of the step that failed, and an empty identity.
+HRESULT ReadObjectIdentity(const QString& server, const QString& dn, QString& identity);
 
 // The first line of the message text for a status code; empty when there is none.
 QString GetSystemMessage(quint32 code);

@@ -244,7 +244,11 @@ void TFichePrincipale::BtnRechercherClick()
 void TFichePrincipale::btnRenommerClick()
 {
     runShowingErrors([this] {
-        RunJournaledRename({}, EServeur->text(), [this] { return CBCN->currentText(); }, *Memo, *ProgressBar);
+        const PassSummary summary
+            = RunJournaledRename({}, EServeur->text(), [this] { return CBCN->currentText(); }, *Memo, *ProgressBar);
+        // The pass stopped at a line its journal could not keep; every outcome is in the log.
+        if (!summary.journalError.isEmpty())
+            ShowErrorBox(this, summary.journalError);
     });
 }
 

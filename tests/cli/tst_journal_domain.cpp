@@ -3,11 +3,13 @@
 // stopped pass, a dry run's clash predictions against the real pass, and no rename
 // without a journal.
 #include "tests/support/CliProcess.h"
+#include "tests/support/ControllerFault.h"
 #include "tests/support/TestDomain.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,14 +89,22 @@ private Q_SLOTS:
     void nameChangedSinceThePass();
     void stoppedPass_data();
     void stoppedPass();
+    void signalWhileARenameIsOnTheWire_data();
+    void signalWhileARenameIsOnTheWire();
+    void undoRefusesWhatNoPassDid_data();
+    void undoRefusesWhatNoPassDid();
     void dryRunPredictsTheRealPassClashes();
     void unreachableServerKeepsTheDryRunOffline_data();
     void unreachableServerKeepsTheDryRunOffline();
     void noJournalNoRename_data();
     void noJournalNoRename();
+    void journalDiskFills_data();
+    void journalDiskFills();
+    void ticketLostDuringThePass();
 
 private:
     QStringList search();
+    int renameTo(const QString& dn, const QString& cn);
     TestDomain domain_;
     QTemporaryDir dir_;
 };
@@ -212,6 +222,103 @@ void TestJournalDomain::nameChangedSinceThePass()
     QCOMPARE(Names(search()), Names(before));
 }
 
+// Gives the object that CN with a pass of its own.
+int TestJournalDomain::renameTo(const QString& dn, const QString& cn)
+{
+    static int passes = 0;
+    const QString journal = dir_.filePath(u"by-hand-%1.journal"_s.arg(++passes));
+    return RunCli({u"rename"_s, u"--journal"_s, journal, u"--formula"_s, cn}, u"T;G;S;id;"_s + dn).exitCode;
+}
+
+void TestJournalDomain::undoRefusesWhatNoPassDid_data()
+{
+    QTest::addColumn<QString>("kind");   // what is done to the journal of a real pass
+    QTest::addColumn<QString>("forged"); // lines added to it; %B the base, %D the domain
+    QTest::addColumn<QString>("said");
+    const QString error = u"[ERROR]  \""_s;
+    QTest::newRow("an OU") << u"forged"_s << u"[MOVING] \"OU=Gone,%D\" -> \"%B\"\n[OK]     \"%B\"\n"_s
+                           << error + u"OU=Gone,%D\" / a pass renames only names that start with CN=, nothing done "
+                                      "(Code : 0x8007000D)"_s;
+    QTest::newRow("another container")
+        << u"forged"_s << u"[MOVING] \"CN=Moved,CN=Users,%D\" -> \"CN=user00003,%B\"\n[OK]     \"CN=user00003,%B\"\n"_s
+        << error + u"CN=Moved,CN=Users,%D\" / the two names are in different containers, and a pass never moves an "
+                   "object, nothing done (Code : 0x8007000D)"_s;
+    QTest::newRow("a DN without CN=")
+        << u"forged"_s << u"[MOVING] \"cn=nobody,%B\" -> \"CN=user00004,%B\"\n[OK]     \"CN=user00004,%B\"\n"_s
+        << error + u"cn=nobody,%B\" / a pass renames only names that start with CN=, nothing done (Code : 0x8007000D)"_s;
+    QTest::newRow("the same name")
+        << u"forged"_s << u"[MOVING] \"CN=USER00005,%B\" -> \"CN=user00005,%B\"\n[OK]     \"CN=user00005,%B\"\n"_s
+        << error + u"CN=USER00005,%B\" / the two names are the same, and a pass renames only a name that changes, "
+                   "nothing done (Code : 0x8007000D)"_s;
+    QTest::newRow("an object the pass never renamed")
+        << u"forged"_s << u"[MOVING] \"CN=nobody,%B\" -> \"CN=user00007,%B\"\n[OK]     \"CN=user00007,%B\"\n"_s
+        << error + u"CN=nobody,%B\" / the journal holds no identity for this object, so the pass did not rename it, "
+                   "nothing done (Code : 0x8007000D)"_s;
+    QTest::newRow("another object under the new name")
+        << u"replaced"_s << QString()
+        << error + u"CN=R u00001,%B\" / another object is under the new name now: the one the pass renamed was moved "
+                   "or renamed since, left as it is (Code : 0x80072030)"_s;
+    QTest::newRow("not a journal") << u"not a journal"_s << QString()
+                                   << u"is neither a rename journal nor the log of a rename pass: nothing undone"_s;
+}
+
+// Undo renames back only what a pass could have renamed, and only the object it renamed:
+// every other line gets its [ERROR] and nothing is sent for it.
+void TestJournalDomain::undoRefusesWhatNoPassDid()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, forged);
+    QFETCH(QString, said);
+    const auto filled = [&](QString text) {
+        return text.replace(u"%B"_s, domain_.base).replace(u"%D"_s, domain_.domainDn);
+    };
+    const QStringList before = search();
+    const QString user1 = u"CN=user00001,"_s + domain_.base;
+    const QString renamed = u"CN=R u00001,"_s + domain_.base;
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    const QString journal = dir_.filePath(tag + u".journal"_s);
+    QCOMPARE(RunCli({u"rename"_s, u"--journal"_s, journal, u"--formula"_s, u"R %USER_ID%"_s}, u"T;G;S;u00001;"_s + user1)
+                 .exitCode,
+             0);
+    if (kind == u"forged"_s) {
+        QFile file(journal);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(filled(forged).toUtf8());
+    } else if (kind == u"replaced"_s) {
+        // Someone renames the object away, and gives its new name to another.
+        QCOMPARE(renameTo(renamed, u"Away"_s), 0);
+        QCOMPARE(renameTo(u"CN=user00002,"_s + domain_.base, u"R u00001"_s), 0);
+    } else {
+        QFile file(journal);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Some notes\nof no pass\n");
+    }
+    const QStringList atUndo = search();
+
+    const CliRun undo = RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(tag + u"-undo.journal"_s), journal});
+    QCOMPARE(undo.exitCode, 1);
+    QVERIFY2((undo.lines.join(u'\n') + undo.errors).contains(filled(said)), qPrintable(undo.lines.join(u'\n') + undo.errors));
+    if (kind == u"forged"_s) {
+        // The real rename is undone, the forged line changes nothing; the failure names
+        // the server the journal's header gave.
+        QCOMPARE(Matching(undo.lines, u"[OK]"_s), QStringList{u"[OK]     \""_s + user1 + u'"'});
+        QCOMPARE(Matching(undo.lines, u"[MOVING]"_s).size(), 1);
+        QVERIFY2(undo.errors.contains(u"the server was %1, as the journal's header names it"_s.arg(domain_.server)),
+                 qPrintable(undo.errors));
+        QCOMPARE(Names(search()), Names(before));
+        return;
+    }
+    QCOMPARE(Matching(undo.lines, u"[MOVING]"_s), QStringList());
+    QCOMPARE(Names(search()), Names(atUndo));
+    if (kind == u"replaced"_s) {
+        QCOMPARE(renameTo(renamed, u"user00002"_s), 0);
+        QCOMPARE(renameTo(u"CN=Away,"_s + domain_.base, u"user00001"_s), 0);
+    } else {
+        QCOMPARE(renameTo(renamed, u"user00001"_s), 0);
+    }
+    QCOMPARE(Names(search()), Names(before));
+}
+
 void TestJournalDomain::stoppedPass_data()
 {
     QTest::addColumn<int>("signal");
@@ -249,6 +356,84 @@ void TestJournalDomain::stoppedPass()
     QCOMPARE(Changed(before, search()), int(moving.size()));
 
     QCOMPARE(RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(name + u"-undo.journal"_s), journal}).exitCode, 0);
+    QCOMPARE(Names(search()), Names(before));
+}
+
+void TestJournalDomain::signalWhileARenameIsOnTheWire_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("rename, SIGINT") << u"rename"_s << int(SIGINT) << 130;
+    QTest::newRow("rename, SIGTERM") << u"rename"_s << int(SIGTERM) << 143;
+    QTest::newRow("undo, SIGINT") << u"undo"_s << int(SIGINT) << 130;
+    QTest::newRow("undo, SIGTERM") << u"undo"_s << int(SIGTERM) << 143;
+}
+
+// The controller is held (SIGSTOP) while a rename is on the wire, the pass gets the
+// signal while it waits for the answer, then the controller answers: the outcome line
+// is the directory's, and undo puts every object back.
+void TestJournalDomain::signalWhileARenameIsOnTheWire()
+{
+    QFETCH(QString, command);
+    QFETCH(int, signal);
+    QFETCH(int, exitCode);
+    const QStringList before = search();
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u", "_s, u"-"_s);
+    const QString passJournal = dir_.filePath(tag + u".journal"_s);
+    QStringList arguments;
+    if (command == u"undo"_s) {
+        // A whole pass first, then its undo is the process signalled.
+        QCOMPARE(RunCli({u"rename"_s, u"--journal"_s, passJournal, u"--formula"_s, u"W %USER_ID%"_s}, before.join(u'\n'))
+                     .exitCode,
+                 0);
+        arguments = QStringList{u"undo"_s, u"--journal"_s, dir_.filePath(tag + u"-undo.journal"_s), passJournal};
+    } else {
+        arguments = QStringList{u"rename"_s, u"--journal"_s, passJournal, u"--formula"_s, u"W %USER_ID%"_s};
+    }
+    const QStringList atStart = search();
+
+    QProcess cli;
+    cli.start(QStringLiteral(LUMERAN_CLI_PATH), arguments);
+    cli.write(before.join(u'\n').toUtf8());
+    cli.closeWriteChannel();
+    QByteArray output;
+    while (output.count("[OK]") < 3 && cli.waitForReadyRead(30000))
+        output += cli.readAllStandardOutput();
+    // The [MOVING] line is written just before its rename is sent: the controller is
+    // held as it appears, and again at the next one when the answer came first.
+    const auto sent = [&] { return output.count("[MOVING]") > output.count("[OK]") + output.count("[ERROR]"); };
+    bool caught = false;
+    for (int attempt = 0; attempt < 50 && !caught && cli.state() == QProcess::Running; ++attempt) {
+        while (!sent() && cli.waitForReadyRead(30000))
+            output += cli.readAllStandardOutput();
+        ControllerFault frozen(Fault::Frozen);
+        QVERIFY(frozen.inEffect());
+        QTest::qWait(300);
+        output += cli.readAllStandardOutput();
+        if (!sent())
+            continue;
+        caught = true;
+        ::kill(pid_t(cli.processId()), signal);
+        QTest::qWait(500);
+        QVERIFY(cli.state() == QProcess::Running);
+    }
+    QVERIFY(caught);
+    QVERIFY(cli.waitForFinished(60000));
+    output += cli.readAllStandardOutput();
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), exitCode);
+
+    const QStringList lines = QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList moving = Matching(lines, u"[MOVING]"_s);
+    QCOMPARE(Matching(lines, u"[ERROR]"_s), QStringList());
+    QCOMPARE(Matching(lines, u"[OK]"_s).size(), moving.size());
+    QCOMPARE(Changed(atStart, search()), int(moving.size()));
+
+    if (command == u"undo"_s)
+        QCOMPARE(RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(tag + u"-redo.journal"_s), passJournal}).exitCode, 0);
+    else
+        QCOMPARE(RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(tag + u"-undo.journal"_s), passJournal}).exitCode, 0);
     QCOMPARE(Names(search()), Names(before));
 }
 
@@ -325,6 +510,96 @@ void TestJournalDomain::noJournalNoRename()
     QCOMPARE(pass.lines, QStringList());
     QVERIFY2(pass.errors.contains(reason), qPrintable(pass.errors));
     QCOMPARE(search(), before);
+}
+
+void TestJournalDomain::journalDiskFills_data()
+{
+    QTest::addColumn<bool>("fullAtStart");
+    QTest::newRow("during the pass") << false;
+    QTest::newRow("at its start") << true;
+}
+
+// A small tmpfs in the test's own mount namespace holds the journal: the lines of a
+// few dozen renames fit, the zeros written ahead of them do not.
+void TestJournalDomain::journalDiskFills()
+{
+    QFETCH(bool, fullAtStart);
+    const QStringList before = search();
+    const QString disk = dir_.filePath(u"small-disk-%1"_s.arg(fullAtStart));
+    QVERIFY(QDir().mkpath(disk));
+    QCOMPARE(QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=16k"_s, u"tmpfs"_s, disk}), 0);
+    const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, {disk}); });
+    if (fullAtStart) {
+        QFile filler(disk + u"/filler"_s);
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        for (int i = 0; i < 64 && filler.write(QByteArray(1024, 'x')) == 1024; ++i) {
+        }
+        QVERIFY(filler.size() < 64 * 1024);
+    }
+    const QString journal = disk + u"/pass.journal"_s;
+    const CliRun pass = RunCli({u"rename"_s, u"--journal"_s, journal, u"--formula"_s, u"F %USER_ID%"_s}, before.join(u'\n'));
+    QCOMPARE(pass.exitCode, 1);
+    QVERIFY2(pass.errors.contains(journal), qPrintable(pass.errors));
+    const int changed = Changed(before, search());
+    if (fullAtStart) {
+        QCOMPARE(pass.lines, QStringList());
+        QCOMPARE(changed, 0);
+        QVERIFY(!QFile::exists(journal));
+        return;
+    }
+    // Every rename made is in the output, with its outcome; then the summary and the
+    // count of record lines not attempted.
+    const QStringList oks = Matching(pass.lines, u"[OK]"_s);
+    QVERIFY2(changed > 10 && changed < before.size(), qPrintable(QString::number(changed)));
+    QCOMPARE(int(oks.size()), changed);
+    QCOMPARE(Matching(pass.lines, u"[MOVING]"_s).size(), oks.size());
+    QVERIFY2(pass.errors.contains(u"%1 renamed, 0 unchanged, 0 failed"_s.arg(changed)), qPrintable(pass.errors));
+    QVERIFY2(pass.errors.contains(u"%1 record lines not attempted"_s.arg(before.size() - changed)), qPrintable(pass.errors));
+
+    const CliRun undo = RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(u"disk-undo.journal"_s), journal});
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(Names(search()), Names(before));
+}
+
+// The ticket cache goes away while the pass is held (SIGSTOP) and the controller
+// restarts, ending the kept session: the records that follow need a new bind, which
+// has no ticket. (The test domain's KDC gives no service ticket from a ticket-granting
+// ticket of less than about three minutes, so a ticket that expires would make this
+// test last that long.)
+void TestJournalDomain::ticketLostDuringThePass()
+{
+    const QStringList before = search();
+    const QString ccache = dir_.filePath(u"lost-ticket"_s);
+    QVERIFY(QFile::copy(domain_.adminCcache.mid(domain_.adminCcache.indexOf(u':') + 1), ccache));
+    const QString journal = dir_.filePath(u"ticket.journal"_s);
+    QProcess cli;
+    cli.setProcessEnvironment(Environment(u"KRB5CCNAME"_s, u"FILE:"_s + ccache));
+    QByteArray output = StartPass(cli, journal, u"E %USER_ID%"_s, before, 3);
+    QVERIFY2(cli.processId() > 0, cli.readAllStandardError().constData());
+    ::kill(pid_t(cli.processId()), SIGSTOP);
+    QVERIFY(QFile::remove(ccache));
+    {
+        ControllerFault restarted(Fault::Stopped);
+        QVERIFY(restarted.inEffect());
+    }
+    ::kill(pid_t(cli.processId()), SIGCONT);
+    QVERIFY(cli.waitForFinished(120000));
+    output += cli.readAllStandardOutput();
+    const QString errors = QString::fromUtf8(cli.readAllStandardError());
+    QCOMPARE(cli.exitCode(), 1);
+
+    // Every record after the refusal fails with the ticket's reason; the summary tells the way out.
+    const QStringList lines = QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList failed = Matching(lines, u"[ERROR]"_s);
+    const QStringList refused
+        = failed.filter(u"/ No Kerberos ticket is available for your account. (Code : 0x8009030E)"_s);
+    QVERIFY2(refused.size() >= failed.size() - 1 && refused.size() > before.size() / 2, qPrintable(failed.join(u'\n')));
+    QCOMPARE(Matching(lines, u"[OK]"_s).size() + failed.size(), before.size());
+    QVERIFY2(errors.contains(u"kinit"_s), qPrintable(errors));
+
+    const CliRun undo = RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(u"ticket-undo.journal"_s), journal});
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(Names(search()), Names(before));
 }
 
 QTEST_GUILESS_MAIN(TestJournalDomain)

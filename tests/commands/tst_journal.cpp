@@ -62,7 +62,8 @@ QStringList Described(const ParsedJournal& journal)
         const char* outcome = r.outcome == JournalRename::Outcome::Ok      ? "ok"
                               : r.outcome == JournalRename::Outcome::Error ? "error"
                                                                            : "none";
-        described << r.oldDn + u'>' + r.newDn + u' ' + QString::fromLatin1(outcome);
+        described << r.oldDn + u'>' + r.newDn + u' ' + QString::fromLatin1(outcome)
+                         + (r.identity.isEmpty() ? QString() : u' ' + r.identity);
     }
     return described;
 }
@@ -128,6 +129,17 @@ void TestJournal::parsing_data()
     QTest::newRow("a crash's zero padding after a line cut before its end")
         << moveAB + u"\n[OK]     \"CN=b,OU=x\""_s + QString(300, QChar(0)) << u"-"_s
         << QStringList{u"CN=a,OU=x>CN=b,OU=x ok"_s};
+    const QString guidA = u"{0f2e5c1a-8d3b-4c7e-9a61-2b7d4e8f0c13}"_s;
+    QTest::newRow("identities, several [MOVING] lines before their outcomes")
+        << u"# Lumeran rename journal\n# server: dc01\n# identities: objectGUID\n"_s + sep + u"\n# objectGUID "_s + guidA
+               + u" \"CN=a,OU=x\"\n"_s + moveAB + u"\n# objectGUID none \"CN=c,OU=x\"\n"_s + moveCD
+               + u"\n[ERROR]  \"CN=d,OU=x\" / Access is denied. (Code : 0x80070005)\n[OK]     \"CN=b,OU=x\"\n"_s
+        << u"dc01"_s
+        << QStringList{u"CN=a,OU=x>CN=b,OU=x ok "_s + guidA, u"CN=c,OU=x>CN=d,OU=x error none"_s};
+    QTest::newRow("an outcome for no open rename, a name holding the error's own separator")
+        << u"[OK]     \"CN=z,OU=x\"\n[MOVING] \"CN=a,OU=x\" -> \"CN=b\" / c,OU=x\"\n"_s + moveCD
+               + u"\n[ERROR]  \"CN=b\" / c,OU=x\" / Access is denied. (Code : 0x80070005)\n"_s
+        << u"-"_s << QStringList{u"CN=a,OU=x>CN=b\" / c,OU=x error"_s, u"CN=c,OU=x>CN=d,OU=x none"_s};
     QTest::newRow("an arrow inside a name")
         << u"[MOVING] \"CN=a\" -> \"b,OU=x\" -> \"CN=c,OU=x\""_s << u"-"_s
         << QStringList{u"CN=a\" -> \"b,OU=x>CN=c,OU=x none"_s};
@@ -149,6 +161,7 @@ void TestJournal::journalHoldsEveryResultLineAndEachMoveBeforeItsRename()
     platform::ScopedPlatform<platform::KernelServices> k(kernel_);
     objects_.objects.insert(Dn(u"a"_s), {});
     objects_.objects.insert(Dn(u"b"_s), {});
+    objects_.objects.insert(Dn(u"c"_s), {});
     const QTemporaryDir dir;
     const QString path = dir.filePath(u"pass.journal"_s);
     // What a crash at the moment of each rename would leave: the journal's last line.
@@ -162,7 +175,12 @@ void TestJournal::journalHoldsEveryResultLineAndEachMoveBeforeItsRename()
     QCOMPARE(lastLineAtEachRename, (QStringList{u"[MOVING] \""_s + Dn(u"a"_s) + u"\" -> \""_s + Dn(u"T a"_s) + u'"',
                                                 u"[MOVING] \""_s + Dn(u"b"_s) + u"\" -> \""_s + Dn(u"T b"_s) + u'"',
                                                 u"[MOVING] \""_s + Dn(u"c"_s) + u"\" -> \""_s + Dn(u"T c"_s) + u'"'}));
-    const QStringList written = FileLines(path);
+    QStringList written = FileLines(path);
+    // Before each [MOVING] line, the identity of the object its rename is sent for:
+    // the fake directory gives none.
+    for (const QString& cn : {u"a"_s, u"b"_s, u"c"_s})
+        QVERIFY(written.contains(u"# objectGUID none \""_s + Dn(cn) + u'"'));
+    written.removeIf([](const QString& line) { return line.startsWith(u"# objectGUID "_s); });
     QCOMPARE(written.mid(written.size() - (log.lines_.size() - 4)), log.lines_.mid(4));
     QVERIFY(written.contains(u"# server: srv"_s));
     QVERIFY(written.contains(u"# formula: %USER_TITLE% %USER_ID%"_s));
@@ -212,32 +230,34 @@ void TestJournal::undoChecksEachObjectFirst()
 {
     platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
     platform::ScopedPlatform<platform::KernelServices> k(kernel_);
-    // a -> A and b -> B went through, c -> C has no outcome and did not happen, d -> D
-    // failed, e -> E was renamed again by someone else since.
-    objects_.objects.insert(Dn(u"A"_s), {});
-    objects_.objects.insert(Dn(u"B"_s), {});
+    // a and b were renamed, c's rename has no outcome and did not happen, d's failed,
+    // e was renamed again by someone else since.
+    objects_.objects.insert(Dn(u"a new"_s), {});
+    objects_.objects.insert(Dn(u"b new"_s), {});
     objects_.objects.insert(Dn(u"c"_s), {});
     objects_.objects.insert(Dn(u"d"_s), {});
-    objects_.objects.insert(Dn(u"Other"_s), {});
+    objects_.objects.insert(Dn(u"other"_s), {});
     auto move = [](const QString& from, const QString& to) { return u"[MOVING] \"%1\" -> \"%2\"\n"_s.arg(Dn(from), Dn(to)); };
-    const QString text = move(u"a"_s, u"A"_s) + u"[OK]     \"%1\"\n"_s.arg(Dn(u"A"_s)) + move(u"b"_s, u"B"_s)
-                         + u"[OK]     \"%1\"\n"_s.arg(Dn(u"B"_s)) + move(u"c"_s, u"C"_s) + move(u"d"_s, u"D"_s)
-                         + u"[ERROR]  \"%1\" / Access is denied. (Code : 0x80070005)\n"_s.arg(Dn(u"D"_s))
-                         + move(u"e"_s, u"E"_s) + u"[OK]     \"%1\"\n"_s.arg(Dn(u"E"_s));
+    const QString text = move(u"a"_s, u"a new"_s) + u"[OK]     \"%1\"\n"_s.arg(Dn(u"a new"_s)) + move(u"b"_s, u"b new"_s)
+                         + u"[OK]     \"%1\"\n"_s.arg(Dn(u"b new"_s)) + move(u"c"_s, u"c new"_s) + move(u"d"_s, u"d new"_s)
+                         + u"[ERROR]  \"%1\" / Access is denied. (Code : 0x80070005)\n"_s.arg(Dn(u"d new"_s))
+                         + move(u"e"_s, u"e new"_s) + u"[OK]     \"%1\"\n"_s.arg(Dn(u"e new"_s));
     ListLog log;
     const PassSummary summary = RunUndoCommand(u"srv"_s, ParseJournal(text), log, progress_);
+    // d's rename failed: it may have been made all the same, so it is looked up too.
     QCOMPARE(log.lines_, (QStringList{QString(112, u'#'),
                                       u"[ERROR]  \"%1\" / the object is under neither name: renamed or deleted since "
-                                      "the pass, left as it is (Code : 0x80072030)"_s.arg(Dn(u"E"_s)),
+                                      "the pass, left as it is (Code : 0x80072030)"_s.arg(Dn(u"e new"_s)),
+                                      u"[-----] "_s + Dn(u"d"_s),
                                       u"[-----] "_s + Dn(u"c"_s),
-                                      u"[MOVING] \"%1\" -> \"%2\""_s.arg(Dn(u"B"_s), Dn(u"b"_s)),
+                                      u"[MOVING] \"%1\" -> \"%2\""_s.arg(Dn(u"b new"_s), Dn(u"b"_s)),
                                       u"[OK]     \"%1\""_s.arg(Dn(u"b"_s)),
-                                      u"[MOVING] \"%1\" -> \"%2\""_s.arg(Dn(u"A"_s), Dn(u"a"_s)),
+                                      u"[MOVING] \"%1\" -> \"%2\""_s.arg(Dn(u"a new"_s), Dn(u"a"_s)),
                                       u"[OK]     \"%1\""_s.arg(Dn(u"a"_s))}));
     QCOMPARE(summary.renamed, 2);
-    QCOMPARE(summary.unchanged, 1);
+    QCOMPARE(summary.unchanged, 2);
     QCOMPARE(summary.failed, 1);
-    QCOMPARE(summary.skipped, 1);
+    QCOMPARE(summary.skipped, 0);
     QCOMPARE(objects_.moves.size(), size_t(2));
     QCOMPARE(objects_.moves.front().newName, u"CN=b"_s);
 }
