@@ -512,34 +512,6 @@ ou SIGTERM l&apos;a arrêté.
 </translation>
     </message>
     <message>
-        <source>usage: lumeran-cli undo [--server S] [--dry-run] [--journal J] JOURNAL
-
-Reads the journal of a rename pass (or its saved log) and, last first, gives each object
-the pass renamed ([OK], or [MOVING] without outcome) its old CN back, in its container.
-Each object is looked up first: one already back under its old name gives [-----]; one
-under neither name (renamed or deleted since) gives [ERROR] and is left alone.
-The result lines are those of a rename pass, and the undo keeps a journal of its own,
-so an undo can be undone.
-  --server S   directory server (default: the one in the journal&apos;s header, else as rename)
-  --dry-run    change nothing: write the lines a real undo would write
-  --journal J  write the undo&apos;s journal to J instead of the journal directory
-Exit status as for rename.
-</source>
-        <translation>usage : lumeran-cli undo [--server S] [--dry-run] [--journal J] JOURNAL
-
-Lit le journal d&apos;un passage (ou son log enregistré) et, du dernier au premier, rend à
-chaque objet renommé ([OK], ou [MOVING] sans issue) son ancien CN, dans son conteneur.
-Chaque objet est d&apos;abord cherché : s&apos;il porte déjà son ancien nom, [-----] ; s&apos;il ne
-porte aucun des deux (renommé ou supprimé depuis), [ERROR] et il n&apos;est pas touché.
-Les lignes sont celles d&apos;un passage, et l&apos;annulation tient son propre journal : une
-annulation peut être annulée.
-  --server S   serveur d&apos;annuaire (défaut : celui de l&apos;en-tête du journal, sinon comme rename)
-  --dry-run    ne change rien : écrit les lignes d&apos;une vraie annulation
-  --journal J  écrit le journal de l&apos;annulation dans J au lieu du répertoire des journaux
-Code de sortie : comme pour rename.
-</translation>
-    </message>
-    <message>
         <source>one JOURNAL is needed</source>
         <translation>un JOURNAL est nécessaire</translation>
     </message>
@@ -573,6 +545,71 @@ Chaque vrai passage (et chaque annulation) tient un journal sous $XDG_STATE_HOME
 (sinon ~/.local/state/lumeran/journal), un fichier par passage nommé par son heure de début (UTC).
 &apos;lumeran-cli search --help&apos;, &apos;lumeran-cli rename --help&apos; et &apos;lumeran-cli undo --help&apos;
 en disent plus.
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: stopped, the journal cannot be written: %1 record lines not attempted
+</source>
+        <translation>lumeran-cli : arrêté, le journal ne peut pas être écrit : %1 lignes non tentées
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: your Kerberos ticket has expired or is missing, so the directory refused the renames that follow it. Get a new ticket with kinit, then undo the pass from its journal, or run a new pass on the record lines not renamed.
+</source>
+        <translation>lumeran-cli : votre ticket Kerberos a expiré ou manque, l&apos;annuaire a donc refusé les renommages qui suivent. Obtenez un nouveau ticket avec kinit, puis annulez le passage depuis son journal, ou lancez un nouveau passage sur les lignes non renommées.
+</translation>
+    </message>
+    <message>
+        <source>%1: the journal&apos;s header is damaged (it names no server): nothing undone</source>
+        <translation>%1 : l&apos;en-tête du journal est abîmé (il ne nomme aucun serveur) : rien n&apos;est annulé</translation>
+    </message>
+    <message>
+        <source>%1: the journal&apos;s header is missing: nothing undone</source>
+        <translation>%1 : l&apos;en-tête du journal manque : rien n&apos;est annulé</translation>
+    </message>
+    <message>
+        <source>%1 is neither a rename journal nor the log of a rename pass: nothing undone</source>
+        <translation>%1 n&apos;est ni un journal de renommage ni le log d&apos;un passage : rien n&apos;est annulé</translation>
+    </message>
+    <message>
+        <source>usage: lumeran-cli undo [--server S] [--dry-run] [--journal J] JOURNAL
+
+Reads the journal of a rename pass (or its saved log) and, last first, gives each object
+the pass sent a rename for its old CN back, in its container.
+Each object is looked up first: one already back under its old name gives [-----]; one
+under neither name (renamed or deleted since) gives [ERROR] and is left alone, as does
+another object under the new name (the journal keeps each object&apos;s identity). A line
+no pass writes (not a CN, another container, the same name) gives [ERROR] and nothing
+is sent for it. A text that is neither a journal nor a pass&apos;s log is refused (exit 1).
+The result lines are those of a rename pass, and the undo keeps a journal of its own,
+so an undo can be undone.
+  --server S   directory server (default: the one in the journal&apos;s header, else as rename)
+  --dry-run    change nothing: write the lines a real undo would write
+  --journal J  write the undo&apos;s journal to J instead of the journal directory
+Exit status as for rename.
+</source>
+        <translation>usage : lumeran-cli undo [--server S] [--dry-run] [--journal J] JOURNAL
+
+Lit le journal d&apos;un passage (ou son log enregistré) et, du dernier au premier, rend à
+chaque objet auquel le passage a envoyé un renommage son ancien CN, dans son conteneur.
+Chaque objet est d&apos;abord cherché : s&apos;il porte déjà son ancien nom, [-----] ; s&apos;il ne
+porte aucun des deux (renommé ou supprimé depuis), [ERROR] et il n&apos;est pas touché, de même
+qu&apos;un autre objet sous le nouveau nom (le journal garde l&apos;identité de chaque objet). Une
+ligne qu&apos;aucun passage n&apos;écrit (pas un CN, un autre conteneur, le même nom) donne [ERROR]
+et rien n&apos;est envoyé pour elle. Un texte qui n&apos;est ni un journal ni le log d&apos;un passage est
+refusé (code 1).
+Les lignes sont celles d&apos;un passage, et l&apos;annulation tient son propre journal : une
+annulation peut être annulée.
+  --server S   serveur d&apos;annuaire (défaut : celui de l&apos;en-tête du journal, sinon comme rename)
+  --dry-run    ne change rien : écrit les lignes d&apos;une vraie annulation
+  --journal J  écrit le journal de l&apos;annulation dans J au lieu du répertoire des journaux
+Code de sortie : comme pour rename.
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: the server was %1, as the journal&apos;s header names it; --server names another
+</source>
+        <translation>lumeran-cli : le serveur était %1, celui que nomme l&apos;en-tête du journal ; --server en désigne un autre
 </translation>
     </message>
 </context>
