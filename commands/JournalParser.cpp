@@ -112,7 +112,8 @@ ParsedJournal ParseJournal(QStringView text)
             continue;
         }
         inHeader = false;
-        if (line == SeparatorLine()) {
+        static const QString kSeparator = SeparatorLine();
+        if (line == kSeparator) {
             journal.separator = true;
             continue;
         }

@@ -29,6 +29,28 @@ bool MatchesAt(const QString& text, qsizetype at, const QString& name)
     return true;
 }
 
+// Every occurrence of the name, left to right, replaced by the value. Names start with
+// "%", so only the positions of a "%" can start one; the text between is copied whole.
+QString ReplacedPlainly(const QString& text, const QString& name, const QString& value)
+{
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(u'%'); at >= 0;) {
+        if (!MatchesAt(text, at, name)) {
+            at = text.indexOf(u'%', at + 1);
+            continue;
+        }
+        out += QStringView(text).mid(copied, at - copied);
+        out += value;
+        copied = at + name.size();
+        at = text.indexOf(u'%', copied);
+    }
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
 QString PlainExpansion(const QString& formula, const QString& line)
 {
     const std::array<Row, 10> rows{{
@@ -39,19 +61,8 @@ QString PlainExpansion(const QString& formula, const QString& line)
         {QStringLiteral("%LAST_NAME%"), 3}, {QStringLiteral("%TITLE%"), 1},
     }};
     QString text = formula;
-    for (const Row& row : rows) {
-        const QString value = GetRecordField(line, row.field);
-        QString out;
-        for (qsizetype i = 0; i < text.size();) {
-            if (MatchesAt(text, i, row.name)) {
-                out += value;
-                i += row.name.size();
-            } else {
-                out += text.at(i++);
-            }
-        }
-        text = out;
-    }
+    for (const Row& row : rows)
+        text = ReplacedPlainly(text, row.name, GetRecordField(line, row.field));
     return TrimControlAndSpace(text);
 }
 

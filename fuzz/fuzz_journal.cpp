@@ -31,7 +31,9 @@ void CheckAnyText(const QString& text)
     const QStringList lines = SplitTextLines(text);
     Require(lines == PlainLines(text), "lines end at CR LF, LF and CR");
     const ParsedJournal journal = ParseJournal(text);
-    const QSet<QString> present(lines.cbegin(), lines.cend());
+    // The reader drops the zeros a crash leaves at the end, and so does the check.
+    const QStringList read = SplitTextLines(WithoutZeroPadding(text));
+    const QSet<QString> present(read.cbegin(), read.cend());
     for (const JournalRename& rename : journal.renames) {
         Require(present.contains(MovingLine(rename.oldDn, rename.newDn)), "a rename read stands in the text");
         if (rename.outcome == JournalRename::Outcome::Ok)
@@ -58,7 +60,7 @@ void CheckRoundTrip(const QStringList& parts)
         if (HoldsLineEnd(oldDn) || HoldsLineEnd(parts[i + 1]) || (oldDn + u'"').contains(QStringLiteral("\" -> \"")))
             return;
         JournalRename rename{oldDn, QStringLiteral("CN=") + EscapeDnValue(parts[i + 1]) + u',' + GetParentDN(oldDn, 1),
-                             JournalRename::Outcome::None};
+                             JournalRename::Outcome::None, {}};
         lines << MovingLine(rename.oldDn, rename.newDn);
         if (parts[i + 2].startsWith(u'o')) {
             rename.outcome = JournalRename::Outcome::Ok;

@@ -75,7 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qsizetype next = 1;
     QStringList moving;
     for (const QString& line : input) {
-        if (!IsRecord(line) || ExpandCNFormula(formula, line).isEmpty())
+        if (!IsRecord(line))
+            continue;
+        const QString name = ExpandCNFormula(formula, line);
+        if (name.isEmpty())
             continue;
         Require(next < output.size(), "every object gets a result line");
         const QString& result = output.at(next++);
@@ -95,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const JournalRename& rename = read.renames.first();
         Require(rename.oldDn == shownDn, "the [MOVING] line names the object");
         Require(GetParentDN(rename.newDn, 1) == GetParentDN(shownDn, 1), "a rename stays in its container");
-        Require(FirstRdnValue(rename.newDn) == ExpandCNFormula(formula, line), "the new CN is the formula's name");
+        Require(FirstRdnValue(rename.newDn) == name, "the new CN is the formula's name");
     }
     Require(next == output.size(), "no other line");
     return 0;

@@ -143,7 +143,14 @@ void TestJournalDomain::passUndoAndUndoOfTheUndo()
     QVERIFY(text.contains(u"\n# server: "_s + domain_.server + u'\n'));
     QVERIFY(text.contains(u"\n# formula: "_s + kFormula + u'\n'));
     QVERIFY(text.contains(u"\n# principal: Administrator@CORP.EXAMPLE.COM\n"_s));
-    QVERIFY(text.endsWith(pass.lines.join(u'\n') + u'\n'));
+    QVERIFY(text.contains(u"\n# identities: objectGUID\n"_s));
+    // The result lines as the output shows them, and before each [MOVING] line the
+    // identity of its object, which the output does not show.
+    QStringList kept = text.split(u'\n');
+    const QStringList identities = Matching(kept, u"# objectGUID {"_s);
+    QCOMPARE(identities.size(), before.size());
+    kept.removeIf([](const QString& line) { return line.startsWith(u"# objectGUID "_s); });
+    QVERIFY(kept.join(u'\n').endsWith(pass.lines.join(u'\n') + u'\n'));
     const QStringList renamed = search();
     QVERIFY(Names(renamed) != Names(before));
 
