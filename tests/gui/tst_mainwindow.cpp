@@ -763,6 +763,8 @@ void TestMainWindow::commandsRunThroughTheWindow()
 void TestMainWindow::clickDuringSearchRunsInside()
 {
     FakeWorld world;
+    // Another jdoe than the one the search finds; its rename reads it first.
+    world.objects.objects.insert(u"CN=jdoe,OU=Staff,DC=corp,DC=example,DC=com"_s, {});
     TFichePrincipale window;
     QVERIFY(ShowActive(window));
     bool controlsEnabled = true;
@@ -806,10 +808,10 @@ void TestMainWindow::errorBox_data()
     QTest::newRow("search, full stop at the end") << false << u"Out of memory."_s << u"Out of memory."_s
                                                   << searchLines;
     QTest::newRow("search, exclamation mark") << false << u"Disk full!"_s << u"Disk full!"_s << searchLines;
+    // The failure escapes the read of the object's identity, before its rename is
+    // attempted: no [MOVING] line.
     QTest::newRow("rename") << true << u"Access violation"_s << u"Access violation."_s
-                            << QStringList{kRecord, QString(112, u'#'),
-                                           u"[MOVING] \"CN=jdoe,OU=TovrinAdm,DC=corp,DC=example,DC=com\" -> "
-                                           "\"CN=Doe,OU=TovrinAdm,DC=corp,DC=example,DC=com\""_s};
+                            << QStringList{kRecord, QString(112, u'#')};
 }
 
 void TestMainWindow::errorBox()
@@ -864,7 +866,10 @@ void TestMainWindow::renameKeepsAJournal()
     QVERIFY(journal.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(journal.readAll());
     QVERIFY(text.contains(u"\n# formula: %USER_LAST_NAME%\n"_s));
-    QVERIFY(text.endsWith(Lines(window.Memo).mid(1).join(u'\n') + u'\n'));
+    // The log's lines, and before the [MOVING] line its object's identity.
+    QStringList kept = text.split(u'\n');
+    QCOMPARE(kept.removeIf([](const QString& line) { return line.startsWith(u"# objectGUID "_s); }), 1);
+    QVERIFY(kept.join(u'\n').endsWith(Lines(window.Memo).mid(1).join(u'\n') + u'\n'));
     QCOMPARE(world.objects.moves.size(), size_t(1));
 }
 
