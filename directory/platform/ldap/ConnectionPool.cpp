@@ -21,21 +21,25 @@ ConnectionPool::ConnectionPool(LdapWire& wire, UnreachableServers& unreachable)
 quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(WireSession*)>& operation, Retry retry)
 {
     const UnreachableServers::Key key(uri, wire_.currentIdentity());
-    auto kept = connections_.find(key);
+    if (unreachable_.failedRecently(key))
+        return kLdapServerDown;
     // Without the user's credentials (no ticket, an expired one) every bind fails in the
     // client: after the server ended a session whose ticket expired, the calls that
     // follow fail at once with that reason instead of each opening a connection to learn it.
-    if (kept == connections_.end() && !uri.startsWith("ldapi://") && wire_.bindFailureReason(kLdapLocalError) != 0)
-        return kLdapLocalError;
-    if (unreachable_.failedRecently(key))
-        return kLdapServerDown;
+    const auto credentialsGone = [&] {
+        return !uri.startsWith("ldapi://") && wire_.bindFailureReason(kLdapLocalError) != 0;
+    };
     // A connection that timed out may still deliver the late answer: it is never used again.
     const auto failed = [&](quint32 rc) {
         connections_.erase(key);
-        unreachable_.noteFailure(key);
+        // A session the server ended for the user's expired ticket is no silent server.
+        if (!credentialsGone())
+            unreachable_.noteFailure(key);
         return rc == kLdapTimeout && retry == Retry::Never ? kLdapTimeout : kLdapServerDown;
     };
     const auto connect = [&]() -> quint32 {
+        if (credentialsGone())
+            return kLdapLocalError;
         WireSessionHandle session(wire_.open(uri), WireSessionCloser{&wire_});
         if (!session)
             return kLdapParamError;
@@ -46,6 +50,7 @@ quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(W
         return kLdapSuccess;
     };
 
+    auto kept = connections_.find(key);
     if (kept != connections_.end()) {
         const quint32 rc = operation(kept->second.get());
         if (rc == kLdapTimeout)

@@ -30,7 +30,9 @@ public:
     // LdapWire::open) or could not be reached gives kLdapServerDown, its connection
     // is dropped, and the calls for it that follow within a short window give the same
     // at once. Only a change that was sent and not answered gives kLdapTimeout: the
-    // server may have made it.
+    // server may have made it. Without the user's credentials (no Kerberos ticket, an
+    // expired one) no connection is opened: kLdapLocalError, whose reason the wire's
+    // bindFailureReason gives; nor is the server then counted as not answering.
     quint32 run(const QByteArray& uri, const std::function<quint32(WireSession*)>& operation,
                 Retry retry = Retry::WhenDropped);
 
