@@ -94,8 +94,16 @@ PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, 
             QString message;
             Verdict verdict = Verdict::Refused;
             if (readNew == 0 && !sameObject(atNew)) {
-                failure = kNoSuchObject;
-                message = kReplacedMessage;
+                // Another object holds the new name (a rename refused for that clash,
+                // or one made since): the object the pass renamed may still be under
+                // its old name.
+                QString atOld;
+                if (ReadObjectIdentity(server, rename.oldDn, atOld) == 0 && sameObject(atOld)) {
+                    verdict = Verdict::AlreadyBack;
+                } else {
+                    failure = kNoSuchObject;
+                    message = kReplacedMessage;
+                }
             } else if (readNew == 0) {
                 verdict = Verdict::RenameBack;
                 // Without an identity, an outcome other than [OK] may be a rename never
