@@ -72,19 +72,19 @@ private:
     LDAPMessage* entry_;
 };
 
-// Waits for the answer to an asynchronous request within the answer time-out; a
-// request not answered in time is abandoned.
-ULONG AwaitAnswer(LDAP* ld, ULONG messageId)
+// Waits for the answer to an asynchronous request within the answer time-out; answered
+// is false when none came (out of time, connection lost).
+ULONG AwaitAnswer(LDAP* ld, ULONG messageId, bool& answered)
 {
+    answered = false;
     l_timeval timeout{kAnswerTimeoutSeconds, 0};
     LDAPMessage* raw = nullptr;
     const ULONG kind = ldap_result(ld, messageId, LDAP_MSG_ALL, &timeout, &raw);
-    if (kind == 0) {
-        ldap_abandon(ld, messageId);
+    if (kind == 0)
         return LDAP_TIMEOUT;
-    }
     if (kind == ULONG(-1) || !raw)
-        return LdapGetLastError() != 0 ? LdapGetLastError() : ULONG(LDAP_SERVER_DOWN);
+        return LDAP_SERVER_DOWN;
+    answered = true;
     return ldap_result2error(ld, raw, TRUE); // frees the message
 }
 
@@ -243,16 +243,29 @@ quint32 WldapWire::search(WireSession* session, const ldapcommon::WireSearch& re
 quint32 WldapWire::rename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
                           const QByteArray* newParent)
 {
-    LDAP* ld = Of(session)->ld.get();
+    int messageId = 0;
+    if (const quint32 rc = sendRename(session, dn, newRdn, newParent, messageId); rc != LDAP_SUCCESS)
+        return rc;
+    bool answered = false;
+    return renameResult(session, messageId, answered);
+}
+
+quint32 WldapWire::sendRename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
+                              const QByteArray* newParent, int& messageId)
+{
     const QString source = QString::fromUtf8(dn);
     const QString rdn = QString::fromUtf8(newRdn);
     const QString parent = newParent ? QString::fromUtf8(*newParent) : QString();
-    ULONG messageId = 0;
-    if (const ULONG rc = ldap_rename_extW(ld, W(source), W(rdn), newParent ? W(parent) : nullptr, TRUE, nullptr,
-                                          nullptr, &messageId);
-        rc != LDAP_SUCCESS)
-        return rc;
-    return AwaitAnswer(ld, messageId);
+    ULONG number = 0;
+    const ULONG rc = ldap_rename_extW(Of(session)->ld.get(), W(source), W(rdn), newParent ? W(parent) : nullptr,
+                                      TRUE, nullptr, nullptr, &number);
+    messageId = int(number);
+    return rc;
+}
+
+quint32 WldapWire::renameResult(WireSession* session, int messageId, bool& answered)
+{
+    return AwaitAnswer(Of(session)->ld.get(), ULONG(messageId), answered);
 }
 
 quint32 WldapWire::extendedError(WireSession* session)

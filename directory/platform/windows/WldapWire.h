@@ -20,6 +20,10 @@ public:
                    const ldapcommon::EntryVisitor& visit, bool& answered) override;
     quint32 rename(ldapcommon::WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
                    const QByteArray* newParent) override;
+    // Renames in flight: ldap_rename_extW, then ldap_result for each answer.
+    quint32 sendRename(ldapcommon::WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
+                       const QByteArray* newParent, int& messageId) override;
+    quint32 renameResult(ldapcommon::WireSession* session, int messageId, bool& answered) override;
     quint32 extendedError(ldapcommon::WireSession* session) override;
     HRESULT bindFailureReason(quint32 code) override;
     QString currentIdentity() override;
