@@ -1,5 +1,7 @@
 #include "cli/OptionParser.h"
 
+#include "commands/Defaults.h"
+
 #include "cli/Output.h"
 
 #include <QCoreApplication>
@@ -31,6 +33,22 @@ QCommandLineOption DryRunOption()
 QCommandLineOption JournalOption()
 {
     return QCommandLineOption(QStringLiteral("journal"), QString(), QStringLiteral("J"));
+}
+
+QCommandLineOption InFlightOption()
+{
+    return QCommandLineOption(QStringLiteral("in-flight"), QString(), QStringLiteral("N"));
+}
+
+std::optional<int> RenamesInFlight(const OptionParser& parser, const QCommandLineOption& option)
+{
+    if (!parser.isSet(option))
+        return kDefaultRenamesInFlight;
+    bool ok = false;
+    const int n = parser.value(option).toInt(&ok);
+    if (!ok || n < 1)
+        return std::nullopt;
+    return n;
 }
 
 OptionParser::OptionParser(const QList<QCommandLineOption>& options)

@@ -11,10 +11,16 @@
 
 namespace lumeran::cli {
 
-// The options several commands share, spelt once: --server S, --dry-run, --journal J.
+// The options several commands share, spelt once: --server S, --dry-run, --journal J,
+// --in-flight N.
 QCommandLineOption ServerOption();
 QCommandLineOption DryRunOption();
 QCommandLineOption JournalOption();
+QCommandLineOption InFlightOption();
+
+// The value of --in-flight N when it is a whole number from 1 up; the default when it
+// is not set; nothing when it is no such number.
+std::optional<int> RenamesInFlight(const class OptionParser& parser, const QCommandLineOption& option);
 
 class OptionParser {
 public:

@@ -21,7 +21,7 @@ QString RenameUsage()
 {
     return QCoreApplication::translate(
         "lumeran-cli",
-        "usage: lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [FILE]\n"
+        "usage: lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [--in-flight N] [FILE]\n"
         "\n"
         "Reads record lines from FILE (standard input when FILE is - or absent), renames each\n"
         "object whose CN changes under the formula, and writes the separator and one result line\n"
@@ -34,9 +34,13 @@ QString RenameUsage()
         "               with a reachable server, also the [ERROR] line of each rename onto a name\n"
         "               already taken (a CN is unique in its container) or of an object not there\n"
         "  --journal J  write the pass's journal to J instead of the journal directory\n"
+        "  --in-flight N  keep up to N renames in flight on the connection (default 32); 1 sends\n"
+        "               each rename after the answer to the one before. The result lines are the\n"
+        "               same, in the same order; a rename that shares a name with one in flight waits\n"
         "Each [MOVING] line is on disk in the journal before its rename is sent; when the journal\n"
         "cannot be written, no rename is sent. A dry run keeps no journal. SIGINT or SIGTERM stops\n"
-        "the pass after the rename in flight. A summary goes to standard error.\n"
+        "the pass: nothing more is sent, the renames in flight are answered and written. A summary\n"
+        "goes to standard error.\n"
         "Exit status: 0 when every attempted rename succeeded, 1 when one failed or a dry run\n"
         "predicts a failure (or FILE could not be read, or the journal not written, or an error\n"
         "ended the pass), 2 for bad usage, 130 or 143 when stopped by SIGINT or SIGTERM.\n");
@@ -48,11 +52,16 @@ int RunRenameCli(const QStringList& arguments)
     const QCommandLineOption server = ServerOption();
     const QCommandLineOption dryRun = DryRunOption();
     const QCommandLineOption journal = JournalOption();
-    OptionParser parser({formula, server, dryRun, journal});
+    const QCommandLineOption inFlight = InFlightOption();
+    OptionParser parser({formula, server, dryRun, journal, inFlight});
     if (const std::optional<int> finished = parser.parseOrFinish(arguments, RenameUsage()))
         return *finished;
     if (!parser.isSet(formula))
         return UsageError(QCoreApplication::translate("lumeran-cli", "--formula is required"), RenameUsage());
+    const std::optional<int> depth = RenamesInFlight(parser, inFlight);
+    if (!depth)
+        return UsageError(QCoreApplication::translate("lumeran-cli", "--in-flight needs a whole number from 1 up"),
+                          RenameUsage());
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return UsageError(QCoreApplication::translate("lumeran-cli", "only one FILE may be given"), RenameUsage());
@@ -72,6 +81,7 @@ int RunRenameCli(const QStringList& arguments)
     TerminalProgress progress;
     RenameOptions options;
     options.dryRun = parser.isSet(dryRun);
+    options.inFlight = *depth;
     std::optional<ClashPredictor> clashes;
     if (options.dryRun)
         options.clashes = &clashes.emplace(serverName);

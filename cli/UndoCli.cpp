@@ -38,7 +38,7 @@ QString UndoUsage()
 {
     return QCoreApplication::translate(
         "lumeran-cli",
-        "usage: lumeran-cli undo [--server S] [--dry-run] [--journal J] JOURNAL\n"
+        "usage: lumeran-cli undo [--server S] [--dry-run] [--journal J] [--in-flight N] JOURNAL\n"
         "\n"
         "Reads the journal of a rename pass (or its saved log) and, last first, gives each object\n"
         "the pass sent a rename for its old CN back, in its container.\n"
@@ -52,6 +52,7 @@ QString UndoUsage()
         "  --server S   directory server (default: the one in the journal's header, else as rename)\n"
         "  --dry-run    change nothing: write the lines a real undo would write\n"
         "  --journal J  write the undo's journal to J instead of the journal directory\n"
+        "  --in-flight N  renames in flight at most, as for rename (default 32)\n"
         "Exit status as for rename.\n");
 }
 
@@ -60,9 +61,14 @@ int RunUndoCli(const QStringList& arguments)
     const QCommandLineOption server = ServerOption();
     const QCommandLineOption dryRun = DryRunOption();
     const QCommandLineOption journal = JournalOption();
-    OptionParser parser({server, dryRun, journal});
+    const QCommandLineOption inFlight = InFlightOption();
+    OptionParser parser({server, dryRun, journal, inFlight});
     if (const std::optional<int> finished = parser.parseOrFinish(arguments, UndoUsage()))
         return *finished;
+    const std::optional<int> depth = RenamesInFlight(parser, inFlight);
+    if (!depth)
+        return UsageError(QCoreApplication::translate("lumeran-cli", "--in-flight needs a whole number from 1 up"),
+                          UndoUsage());
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return UsageError(QCoreApplication::translate("lumeran-cli", "one JOURNAL is needed"), UndoUsage());
@@ -79,13 +85,17 @@ int RunUndoCli(const QStringList& arguments)
         return kExitFailure;
     }
     const bool fromHeader = !parser.isSet(server) && parsed.server;
-    const QString serverName = parser.isSet(server) ? parser.value(server) : parsed.server.value_or(GetDefaultServer());
+    // The default server is looked up only when neither the option nor the journal names one.
+    const QString serverName = parser.isSet(server) ? parser.value(server)
+        : parsed.server                             ? *parsed.server
+                                                    : GetDefaultServer();
 
     MemoryLog log;
     log.echoAppendedLinesTo(stdout);
     TerminalProgress progress;
     UndoOptions options;
     options.dryRun = parser.isSet(dryRun);
+    options.inFlight = *depth;
     const StopSignals stop;
     options.stopRequested = [&] { return stop.received() != 0; };
     const PassSummary summary

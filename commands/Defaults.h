@@ -11,6 +11,10 @@ namespace lumeran {
 
 inline constexpr int kDefaultPort = 389;
 inline constexpr int kDefaultScope = ScopeSubtree;
+// Renames a pass keeps in flight on its connection: enough to keep a controller 20 ms
+// away busy while answers travel back, few enough that a lost connection leaves little
+// uncertain. 1 sends each rename after the answer to the one before.
+inline constexpr int kDefaultRenamesInFlight = 32;
 
 inline QString DefaultFilter()
 {

@@ -14,6 +14,7 @@ namespace {
 
 const QString kArrow = QStringLiteral("\" -> \"");
 const QString kIdentityPrefix = QStringLiteral("# objectGUID ");
+const QString kUncertainCode = QStringLiteral("(Code : 0x800705B4)");
 
 // "# objectGUID <identity> "dn"": the DN and the identity.
 std::optional<std::pair<QString, QString>> ParseIdentityLine(const QString& line)
@@ -27,22 +28,41 @@ std::optional<std::pair<QString, QString>> ParseIdentityLine(const QString& line
     return std::pair{line.mid(dnStart, line.size() - dnStart - 1), line.mid(kIdentityPrefix.size(), end - kIdentityPrefix.size())};
 }
 
-// "[MOVING] "old" -> "new"". A DN may itself hold the arrow, so the cut chosen is
-// one that leaves both names in the same container, as every rename of a pass does.
+// Whether the quote at `at` ends a name: inside a DN a quote is escaped by a backslash
+// (itself escaped as two), so an even number of backslashes before it means none.
+bool ClosesName(const QString& text, qsizetype at)
+{
+    qsizetype backslashes = 0;
+    while (at - backslashes - 1 >= 0 && text.at(at - backslashes - 1) == u'\\')
+        ++backslashes;
+    return backslashes % 2 == 0;
+}
+
+// "[MOVING] "old" -> "new"": the arrow is one whose quote closes the old name, and of
+// those one that leaves both names in the same container, as every rename of a pass
+// does. A name typed by hand may hold an unescaped quote; failing both, the first cut.
 std::optional<JournalRename> ParseMovingLine(const QString& line)
 {
     if (!line.startsWith(kMovingPrefix) || !line.endsWith(u'"') || line.size() < kMovingPrefix.size() + 1)
         return std::nullopt;
     const QString inner = line.mid(kMovingPrefix.size(), line.size() - kMovingPrefix.size() - 1);
+    std::optional<JournalRename> closing;
+    std::optional<JournalRename> sameContainer;
     std::optional<JournalRename> first;
     for (qsizetype at = inner.indexOf(kArrow); at >= 0; at = inner.indexOf(kArrow, at + 1)) {
         JournalRename rename{inner.left(at), inner.mid(at + kArrow.size()), JournalRename::Outcome::None, {}};
-        if (GetParentDN(rename.oldDn, 1) == GetParentDN(rename.newDn, 1))
+        const bool closes = ClosesName(inner, at);
+        const bool same = GetParentDN(rename.oldDn, 1) == GetParentDN(rename.newDn, 1);
+        if (closes && same)
             return rename;
+        if (closes && !closing)
+            closing = rename;
+        if (same && !sameContainer)
+            sameContainer = rename;
         if (!first)
             first = rename;
     }
-    return first;
+    return closing ? closing : sameContainer ? sameContainer : first;
 }
 
 std::optional<QString> HeaderValue(const QString& line, const QString& key)
@@ -90,16 +110,26 @@ ParsedJournal ParseJournal(QStringView text)
     ParsedJournal journal;
     bool inHeader = true;
     bool firstLine = true;
-    QHash<QString, QString> identities;       // DN -> identity not yet paired with a [MOVING] line
-    QMultiHash<QString, qsizetype> open;      // new DN -> index of a rename without outcome
-    // The latest rename still open for that new DN, or -1.
+    // Where several renames were in flight ("# in flight" in the header), the pass writes
+    // the attempts it sends together, ahead of their outcomes, and the outcomes in its own
+    // order: an outcome belongs to the oldest open attempt for its new DN. Otherwise, as
+    // in a log, to the latest.
+    bool interleaved = false;
+    QHash<QString, QString> identities;            // DN -> identity not yet paired with a [MOVING] line
+    QHash<QString, QList<qsizetype>> open;         // new DN -> renames without outcome, oldest first
+    // The rename an outcome for that new DN belongs to, or -1.
     const auto openFor = [&](const QString& newDn) -> qsizetype {
-        const auto it = open.constFind(newDn); // the latest first
-        return it == open.cend() ? -1 : it.value();
+        const auto it = open.constFind(newDn);
+        if (it == open.cend() || it->isEmpty())
+            return -1;
+        return interleaved ? it->first() : it->last();
     };
     const auto close = [&](qsizetype index, JournalRename::Outcome outcome) {
         journal.renames[index].outcome = outcome;
-        open.remove(journal.renames[index].newDn, index);
+        auto it = open.find(journal.renames[index].newDn);
+        it->removeOne(index);
+        if (it->isEmpty())
+            open.erase(it);
     };
     for (const QString& line : SplitTextLines(WithoutZeroPadding(text))) {
         if (std::exchange(firstLine, false) && line == kJournalTitle)
@@ -109,6 +139,7 @@ ParsedJournal ParseJournal(QStringView text)
                 journal.server = std::move(server);
             if (HeaderValue(line, kJournalIdentitiesKey) == kJournalIdentitiesValue)
                 journal.recordsIdentities = true;
+            interleaved = interleaved || HeaderValue(line, kJournalInFlightKey).has_value();
             continue;
         }
         inHeader = false;
@@ -124,7 +155,7 @@ ParsedJournal ParseJournal(QStringView text)
         }
         if (std::optional<JournalRename> moving = ParseMovingLine(line)) {
             moving->identity = identities.take(moving->oldDn);
-            open.insert(moving->newDn, journal.renames.size());
+            open[moving->newDn] << journal.renames.size();
             journal.renames << *moving;
             continue;
         }
@@ -136,13 +167,20 @@ ParsedJournal ParseJournal(QStringView text)
         if (!line.startsWith(kErrorPrefix) || !line.endsWith(u')'))
             continue;
         // The DN may itself hold the text that follows it: of the cuts that name an open
-        // rename, the latest rename wins, as the line is that rename's outcome.
+        // rename, the first wins where renames were in flight, else the latest rename, as
+        // the line is that rename's outcome.
         static const QString kAfterDn = QStringLiteral("\" / ");
-        qsizetype latest = -1;
-        for (qsizetype at = line.indexOf(kAfterDn, kErrorPrefix.size()); at >= 0; at = line.indexOf(kAfterDn, at + 1))
-            latest = std::max(latest, openFor(line.mid(kErrorPrefix.size(), at - kErrorPrefix.size())));
-        if (latest >= 0)
-            close(latest, JournalRename::Outcome::Error);
+        qsizetype chosen = -1;
+        for (qsizetype at = line.indexOf(kAfterDn, kErrorPrefix.size()); at >= 0; at = line.indexOf(kAfterDn, at + 1)) {
+            const qsizetype index = openFor(line.mid(kErrorPrefix.size(), at - kErrorPrefix.size()));
+            if (interleaved && index >= 0) {
+                chosen = index;
+                break;
+            }
+            chosen = std::max(chosen, index);
+        }
+        if (chosen >= 0)
+            close(chosen, line.endsWith(kUncertainCode) ? JournalRename::Outcome::Uncertain : JournalRename::Outcome::Error);
     }
     return journal;
 }

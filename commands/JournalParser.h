@@ -31,9 +31,14 @@ inline const QString kJournalIdentitiesValue = QStringLiteral("objectGUID");
 // that knows no identities skips it.
 QString IdentityLine(const QString& dn, const QString& identity);
 inline const QString kNoIdentity = QStringLiteral("none");
+// Written by a pass that may keep several renames in flight: its [MOVING] lines come in
+// groups ahead of their outcomes. A journal without it holds each outcome right after
+// its [MOVING] line, as a log does.
+inline const QString kJournalInFlightKey = QStringLiteral("in flight");
 
 struct JournalRename {
-    enum class Outcome { None, Ok, Error };
+    // Uncertain: sent and never answered (0x800705B4); the server may have made it.
+    enum class Outcome { None, Ok, Error, Uncertain };
     QString oldDn;
     QString newDn;
     // None: the [MOVING] line has no outcome after it (the pass was killed, or the

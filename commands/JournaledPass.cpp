@@ -1,23 +1,64 @@
 #include "commands/JournaledPass.h"
 
-#include "commands/JournaledLog.h"
+#include "commands/AppendRule.h"
 #include "commands/RenameJournal.h"
+#include "commands/RenamePipeline.h"
+
+#include <optional>
 
 namespace lumeran {
 
 namespace {
 
-// After a failed write the pass has its reason already; the file is still cut to
-// what it holds when it is closed.
-void Finish(RenameJournal& journal, PassSummary& summary)
-{
-    try {
-        journal.finish();
-    } catch (const JournalError& error) {
-        if (summary.journalError.isEmpty())
-            summary.journalError = QString::fromUtf8(error.what());
+// The pass's journal, created just before its first attempt: a pass that sends nothing
+// leaves no file. The lines before that attempt wait for it.
+class JournalRecord final : public PassRecord {
+public:
+    JournalRecord(QString path, JournalHeader header)
+        : path_(std::move(path)), header_(std::move(header))
+    {
     }
-}
+
+    bool opened() const override { return journal_.has_value(); }
+
+    void attempts(const QStringList& lines) override
+    {
+        if (!journal_)
+            journal_.emplace(RenameJournal::create(path_, header_));
+        QStringList all = std::exchange(waiting_, {});
+        for (const QString& line : lines)
+            all << SplitForAppend(line);
+        journal_->write(all, true);
+    }
+
+    void result(const QString& line) override
+    {
+        if (journal_)
+            journal_->write(SplitForAppend(line), false);
+        else
+            waiting_ << SplitForAppend(line);
+    }
+
+    // After a failed write the pass has its reason already; the file is still cut to
+    // what it holds when it is closed.
+    void finish(PassSummary& summary)
+    {
+        if (!journal_)
+            return;
+        try {
+            journal_->finish();
+        } catch (const JournalError& error) {
+            if (summary.journalError.isEmpty())
+                summary.journalError = QString::fromUtf8(error.what());
+        }
+    }
+
+private:
+    QString path_;
+    JournalHeader header_;
+    std::optional<RenameJournal> journal_;
+    QStringList waiting_;
+};
 
 } // namespace
 
@@ -29,31 +70,27 @@ PassSummary RunJournaledRename(const QString& journalPath, const QString& server
         return {};
     JournalHeader header = NewJournalHeader(server);
     header.formula = readFormula();
-    RenameJournal journal = RenameJournal::create(journalPath, header);
-    JournaledLog journaled(log, journal);
-    RenameOptions journaledOptions = options;
-    journaledOptions.keepIdentity = [&](const QString& dn, const QString& identity) {
-        journaled.keepIdentity(dn, identity);
-    };
-    PassSummary summary = RunRenameCommand(server, readFormula, journaled, progress, journaledOptions);
-    Finish(journal, summary);
+    header.inFlight = options.inFlight;
+    JournalRecord record(journalPath, std::move(header));
+    RenameOptions journaled = options;
+    journaled.record = &record;
+    PassSummary summary = RunRenameCommand(server, readFormula, log, progress, journaled);
+    record.finish(summary);
     return summary;
 }
 
-PassSummary RunJournaledUndo(const QString& journalPath, const QString& undoOf, const QString& server,
-                             const ParsedJournal& journal, LogLines& log, ProgressIndicator& progress,
-                             const UndoOptions& options)
+PassSummary RunJournaledUndo(const QString& journalPath, const QString& undoOf,
+                             const QString& server, const ParsedJournal& journal, LogLines& log,
+                             ProgressIndicator& progress, const UndoOptions& options)
 {
     JournalHeader header = NewJournalHeader(server);
     header.undoOf = undoOf;
-    RenameJournal file = RenameJournal::create(journalPath, header);
-    JournaledLog journaled(log, file);
-    UndoOptions journaledOptions = options;
-    journaledOptions.keepIdentity = [&](const QString& dn, const QString& identity) {
-        journaled.keepIdentity(dn, identity);
-    };
-    PassSummary summary = RunUndoCommand(server, journal, journaled, progress, journaledOptions);
-    Finish(file, summary);
+    header.inFlight = options.inFlight;
+    JournalRecord record(journalPath, std::move(header));
+    UndoOptions journaled = options;
+    journaled.record = &record;
+    PassSummary summary = RunUndoCommand(server, journal, log, progress, journaled);
+    record.finish(summary);
     return summary;
 }
 

@@ -1,6 +1,6 @@
-// A real rename pass, or undo, with its journal: the journal exists before the first
-// rename is sent and holds every result line and the identity of every object sent a
-// rename. One that cannot be created throws JournalError and no rename is sent; one
+// A real rename pass, or undo, with its journal: the journal is created just before the
+// first rename is sent and holds every result line and the identity of every object sent
+// a rename. One that cannot be created throws JournalError and no rename is sent; one
 // that cannot be written stops the pass (PassSummary::journalError) and no further
 // rename is sent.
 #pragma once
@@ -11,7 +11,7 @@
 namespace lumeran {
 
 // journalPath empty: a new file in the journal directory. An empty log runs no pass
-// and creates no journal.
+// and a pass that sends no rename creates no journal.
 PassSummary RunJournaledRename(const QString& journalPath, const QString& server,
                                const std::function<QString()>& readFormula, LogLines& log,
                                ProgressIndicator& progress, const RenameOptions& options = {});

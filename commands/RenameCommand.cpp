@@ -3,13 +3,14 @@
 #include "commands/ClashPredictor.h"
 #include "commands/ProgressSteps.h"
 #include "commands/RenameJournal.h"
-#include "commands/RenameStep.h"
+#include "commands/RenamePipeline.h"
 #include "commands/ResultLines.h"
 #include "directory/ObjectAccess.h"
 #include "text/DistinguishedName.h"
 #include "text/Fields.h"
 #include "text/RecordLine.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace lumeran {
@@ -40,66 +41,68 @@ int RecordLinesFrom(const LogLines& log, int first, int end)
 PassSummary RunRenameCommand(const QString& server, const std::function<QString()>& readFormula, LogLines& log,
                              ProgressIndicator& progress, const RenameOptions& options)
 {
+    using Tally = RenamePipeline::Tally;
     PassSummary summary;
     const int n = log.count();
     if (n <= 0)
         return summary;
     progress.setMaximum(n);
     ResetProgress(progress);
+    PassRecord* record = options.dryRun ? nullptr : options.record;
+    RenamePipeline pipeline(server, log, record, options.inFlight, summary);
+    int i = 0;
     try {
-        log.append(SeparatorLine());
-    } catch (const JournalError& error) {
-        summary.journalError = QString::fromUtf8(error.what());
-        summary.notAttempted = RecordLinesFrom(log, 0, n);
-        return summary;
-    }
-
-    for (int i = 0; i < n; ++i) {
-        if (options.stopRequested && options.stopRequested()) {
-            summary.stopped = true;
-            summary.notAttempted = RecordLinesFrom(log, i, n);
-            break;
-        }
-        AdvanceProgress(progress);
-        const QString line = log.line(i);
-        const std::optional<QString> recordDn = RecordLineDn(line);
-        const QString newName = recordDn ? ExpandCNFormula(readFormula(), line) : QString();
-        if (newName.isEmpty()) {
-            ++summary.skipped;
-            continue;
-        }
-        const QString& oldDn = *recordDn;
-        const QString parent = GetParentDN(oldDn, 1);
-
-        // The new name is escaped as a DN value, so a comma or another special
-        // character stays inside the name instead of cutting or corrupting the DN.
-        const QString newRelativeName = QStringLiteral("CN=") + EscapeDnValue(newName);
-        const QString newDn = newRelativeName + u',' + parent;
-        bool attempted = false;
-        try {
+        pipeline.decided(-1, {SeparatorLine()}, Tally::Uncounted);
+        for (; i < n; ++i) {
+            if (options.pump)
+                options.pump->pump();
+            if (options.stopRequested && options.stopRequested()) {
+                const int firstDropped = pipeline.stop();
+                summary.stopped = true;
+                summary.notAttempted = RecordLinesFrom(log, firstDropped >= 0 ? firstDropped : i, n);
+                break;
+            }
+            AdvanceProgress(progress);
+            const QString line = log.line(i);
+            const std::optional<QString> recordDn = RecordLineDn(line);
+            const QString newName = recordDn ? ExpandCNFormula(readFormula(), line) : QString();
+            if (newName.isEmpty()) {
+                pipeline.decided(i, {}, Tally::Skipped);
+                continue;
+            }
+            const QString& oldDn = *recordDn;
+            const QString parent = GetParentDN(oldDn, 1);
+            // Escaped as a DN value: a comma, plus, quote or other special
+            // character stays inside the name instead of cutting or corrupting the DN.
+            const QString newRelativeName = QStringLiteral("CN=") + EscapeDnValue(newName);
+            const QString newDn = newRelativeName + u',' + parent;
             // Decided on values: servers write the same name with different escapes.
             if (EqualIgnoringAsciiCase(FirstRdnValue(oldDn), newName)) {
-                ++summary.unchanged;
-                attempted = true;
-                log.append(UnchangedLine(oldDn));
+                pipeline.decided(i, {UnchangedLine(oldDn)}, Tally::Unchanged);
                 continue;
             }
             if (options.dryRun) {
-                log.append(MovingLine(oldDn, newDn));
                 const std::optional<HRESULT> predicted = options.clashes ? options.clashes->predict(oldDn, newDn)
                                                                          : std::nullopt;
+                QStringList lines{MovingLine(oldDn, newDn)};
                 if (predicted)
-                    log.append(ErrorLine(newDn, *predicted));
-                ++(predicted ? summary.failed : summary.renamed);
+                    lines << ErrorLine(newDn, *predicted);
+                pipeline.decided(i, lines, predicted ? Tally::Failed : Tally::Renamed);
                 continue;
             }
-            SendRename(server, {oldDn, newDn, newRelativeName, {}}, options.keepIdentity, log, summary, attempted);
-        } catch (const JournalError& error) {
-            // Stopped as a signal stops it, with the reason.
-            summary.journalError = QString::fromUtf8(error.what());
-            summary.notAttempted = RecordLinesFrom(log, attempted ? i + 1 : i, n);
-            break;
+            pipeline.rename(i, oldDn, newDn, newRelativeName);
         }
+        if (!summary.stopped)
+            pipeline.finish();
+    } catch (const JournalError& error) {
+        // A journal that could not be created: no rename was sent.
+        if (record && !record->opened())
+            throw;
+        // Stopped as a signal stops it, with the reason; every outcome of a rename sent
+        // is in the log.
+        summary.journalError = QString::fromUtf8(error.what());
+        const int firstDropped = pipeline.firstDropped();
+        summary.notAttempted = RecordLinesFrom(log, firstDropped >= 0 ? firstDropped : std::min(i + 1, n), n);
     }
     ResetProgress(progress);
     return summary;

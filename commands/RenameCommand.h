@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands/CommandPorts.h"
+#include "commands/Defaults.h"
 
 #include <QString>
 
@@ -11,9 +12,7 @@
 namespace lumeran {
 
 class ClashPredictor;
-
-// Keeps an object's identity with the pass's record before its rename is sent.
-using KeepIdentity = std::function<void(const QString& dn, const QString& identity)>;
+class PassRecord;
 
 struct RenameOptions {
     // Writes the lines a real pass writes before each directory call, and renames nothing.
@@ -21,11 +20,15 @@ struct RenameOptions {
     // With a dry run: also writes the [ERROR] line a real pass would get for a rename
     // onto a name already taken (or of an object that is not there).
     ClashPredictor* clashes = nullptr;
-    // Asked before each line: true ends the pass there; no further rename is sent.
+    // Asked before each line: true ends the pass there; no further rename is sent, and
+    // the renames in flight are answered and written.
     std::function<bool()> stopRequested;
-    // A real pass that keeps a journal: each object's identity is read and kept before
-    // its rename is sent; an object whose identity cannot be read is not renamed.
-    KeepIdentity keepIdentity;
+    // Renames in flight at most; 1 sends each after the answer to the one before.
+    int inFlight = kDefaultRenamesInFlight;
+    // A real pass's journal: the attempts are on it before they are sent.
+    PassRecord* record = nullptr;
+    // Handed control between lines, so a window stays responsive.
+    MessagePump* pump = nullptr;
 };
 
 // What a pass did, for its summary. In a dry run renamed counts the renames it

@@ -65,6 +65,7 @@ QString HeaderText(const JournalHeader& header)
         text += line(kJournalUndoOfKey, header.undoOf);
     text += line(kJournalPrincipalKey, header.principal);
     text += line(kJournalIdentitiesKey, kJournalIdentitiesValue);
+    text += line(kJournalInFlightKey, QString::number(header.inFlight));
     return text;
 }
 

@@ -22,6 +22,7 @@ struct JournalHeader {
     QString formula;   // empty for an undo
     QString undoOf;    // the journal an undo reads; empty for a rename pass
     QString principal;
+    int inFlight = 1;  // renames the pass keeps in flight at most
 };
 
 // Started now, by the logged-on user, against that server.

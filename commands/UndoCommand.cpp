@@ -2,12 +2,13 @@
 
 #include "commands/ProgressSteps.h"
 #include "commands/RenameJournal.h"
-#include "commands/RenameStep.h"
+#include "commands/RenamePipeline.h"
 #include "commands/ResultLines.h"
 #include "directory/ObjectAccess.h"
 #include "text/DistinguishedName.h"
 #include "text/Fields.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace lumeran {
@@ -46,42 +47,43 @@ enum class Verdict { RenameBack, AlreadyBack, Refused };
 PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, LogLines& log,
                            ProgressIndicator& progress, const UndoOptions& options)
 {
+    using Tally = RenamePipeline::Tally;
     PassSummary summary;
     // Every rename the journal holds, last first: one whose outcome is not [OK] may have
     // been made all the same (the answer never came), so each is looked up.
     const QList<JournalRename> undone(journal.renames.crbegin(), journal.renames.crend());
     progress.setMaximum(int(undone.size()));
     ResetProgress(progress);
+    PassRecord* record = options.dryRun ? nullptr : options.record;
+    RenamePipeline pipeline(server, log, record, options.inFlight, summary);
+    qsizetype i = 0;
     try {
-        log.append(SeparatorLine());
-    } catch (const JournalError& error) {
-        summary.journalError = QString::fromUtf8(error.what());
-        summary.notAttempted = int(undone.size());
-        return summary;
-    }
-
-    for (qsizetype i = 0; i < undone.size(); ++i) {
-        if (options.stopRequested && options.stopRequested()) {
-            summary.stopped = true;
-            summary.notAttempted = int(undone.size() - i);
-            break;
-        }
-        AdvanceProgress(progress);
-        const JournalRename& rename = undone.at(i);
-        bool attempted = false;
-        // A pass that keeps identities sends no rename before its object's identity
-        // is kept: one failed without it was never sent.
-        if (journal.recordsIdentities && rename.identity.isEmpty() && rename.outcome == JournalRename::Outcome::Error) {
-            ++summary.skipped;
-            continue;
-        }
-        try {
-            if (const QString why = WhyNoPassWroteIt(rename, journal.recordsIdentities); !why.isEmpty()) {
-                ++summary.failed;
-                attempted = true;
-                log.append(ErrorLine(rename.oldDn, why, kRefusedLine));
+        pipeline.decided(-1, {SeparatorLine()}, Tally::Uncounted);
+        for (; i < undone.size(); ++i) {
+            if (options.pump)
+                options.pump->pump();
+            if (options.stopRequested && options.stopRequested()) {
+                const int firstDropped = pipeline.stop();
+                summary.stopped = true;
+                summary.notAttempted = int(undone.size() - (firstDropped >= 0 ? firstDropped : i));
+                break;
+            }
+            AdvanceProgress(progress);
+            const JournalRename& rename = undone.at(i);
+            const int index = int(i);
+            // A pass that keeps identities sends no rename before its object's identity
+            // is kept: one failed without it was never sent.
+            if (journal.recordsIdentities && rename.identity.isEmpty()
+                && rename.outcome == JournalRename::Outcome::Error) {
+                pipeline.decided(index, {}, Tally::Skipped);
                 continue;
             }
+            if (const QString why = WhyNoPassWroteIt(rename, journal.recordsIdentities); !why.isEmpty()) {
+                pipeline.decided(index, {ErrorLine(rename.oldDn, why, kRefusedLine)}, Tally::Failed);
+                continue;
+            }
+            // The look-ups wait for the renames in flight that touch these names.
+            pipeline.settle({rename.newDn, rename.oldDn});
             // Whoever the journal names, only that object is renamed back.
             const bool knownObject = !rename.identity.isEmpty() && rename.identity != kNoIdentity;
             const auto sameObject = [&](const QString& identity) { return !knownObject || identity == rename.identity; };
@@ -135,33 +137,32 @@ PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, 
             }
 
             if (failure) {
-                ++summary.failed;
                 summary.ticketRefused = summary.ticketRefused || TicketRefused(*failure);
-                attempted = true;
                 // Our messages tell of the new name, where the object was looked for.
-                log.append(message.isEmpty() ? ErrorLine(rename.oldDn, *failure)
-                                             : ErrorLine(rename.newDn, message, *failure));
+                pipeline.decided(index,
+                                 {message.isEmpty() ? ErrorLine(rename.oldDn, *failure)
+                                                    : ErrorLine(rename.newDn, message, *failure)},
+                                 Tally::Failed);
                 continue;
             }
             if (verdict == Verdict::AlreadyBack) {
-                ++summary.unchanged;
-                attempted = true;
-                log.append(UnchangedLine(rename.oldDn));
+                pipeline.decided(index, {UnchangedLine(rename.oldDn)}, Tally::Unchanged);
                 continue;
             }
-            if (options.dryRun) {
-                ++summary.renamed;
-                attempted = true;
-                log.append(MovingLine(rename.newDn, rename.oldDn));
-                continue;
-            }
-            SendRename(server, {rename.newDn, rename.oldDn, FirstDnElement(rename.oldDn), atNew}, options.keepIdentity,
-                       log, summary, attempted);
-        } catch (const JournalError& error) {
-            summary.journalError = QString::fromUtf8(error.what());
-            summary.notAttempted = int(undone.size() - (attempted ? i + 1 : i));
-            break;
+            if (options.dryRun)
+                pipeline.decided(index, {MovingLine(rename.newDn, rename.oldDn)}, Tally::Renamed);
+            else
+                pipeline.rename(index, rename.newDn, rename.oldDn, FirstDnElement(rename.oldDn), atNew);
         }
+        if (!summary.stopped)
+            pipeline.finish();
+    } catch (const JournalError& error) {
+        // A journal that could not be created: no rename was sent.
+        if (record && !record->opened())
+            throw;
+        summary.journalError = QString::fromUtf8(error.what());
+        const int firstDropped = pipeline.firstDropped();
+        summary.notAttempted = int(undone.size() - (firstDropped >= 0 ? firstDropped : std::min(i + 1, undone.size())));
     }
     ResetProgress(progress);
     return summary;

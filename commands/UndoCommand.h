@@ -12,10 +12,15 @@ struct UndoOptions {
     // Reads the directory for the checks, writes the lines a real undo writes before
     // each rename, and renames nothing.
     bool dryRun = false;
-    // Asked before each rename: true ends the undo there.
+    // Asked before each rename: true ends the undo there; the renames in flight are
+    // answered and written.
     std::function<bool()> stopRequested;
-    // Keeps the identity of each object sent a rename back (the undo's own journal).
-    KeepIdentity keepIdentity;
+    // Renames in flight at most, as for a rename pass.
+    int inFlight = kDefaultRenamesInFlight;
+    // A real undo's journal: the attempts, and the identity of each object, are on it
+    // before they are sent.
+    PassRecord* record = nullptr;
+    MessagePump* pump = nullptr;
 };
 
 // Appends the separator, then for each rename the journal holds, last first, after a
@@ -28,6 +33,8 @@ struct UndoOptions {
 // journal without identities is undone by the rest of the rules; a rename without
 // [OK] there is undone only when the old name is free. A failed rename of a journal
 // that keeps identities and holds none for it was never sent: it counts as skipped.
+// A rename never answered (uncertain) is checked like any other. Each look-up waits
+// for the renames in flight that touch its names.
 PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, LogLines& log,
                            ProgressIndicator& progress, const UndoOptions& options = {});
 

@@ -46,6 +46,19 @@ bool HoldsLineEnd(const QString& text)
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
+// Whether every quote of the text is escaped by a backslash, as a directory writes a DN,
+// and it ends in no backslash of its own.
+bool QuotesEscaped(const QString& dn)
+{
+    qsizetype backslashes = 0;
+    for (const QChar c : dn) {
+        if (c == u'"' && backslashes % 2 == 0)
+            return false;
+        backslashes = c == u'\\' ? backslashes + 1 : 0;
+    }
+    return backslashes % 2 == 0;
+}
+
 // The first part is the server; then three parts by rename: the old DN, the new CN and the outcome
 // (its first character: 'o' [OK], 'e' [ERROR], anything else none).
 void CheckRoundTrip(const QStringList& parts)
@@ -55,9 +68,8 @@ void CheckRoundTrip(const QStringList& parts)
     QList<JournalRename> written;
     for (qsizetype i = 1; i + 2 < parts.size(); i += 3) {
         const QString& oldDn = parts[i];
-        // A rename pass reads its old DN from one line; an arrow of the old DN's own (or one
-        // its closing quote completes) may be where the reader cuts its [MOVING] line.
-        if (HoldsLineEnd(oldDn) || HoldsLineEnd(parts[i + 1]) || (oldDn + u'"').contains(QStringLiteral("\" -> \"")))
+        // A rename pass reads its old DN from one line, as the directory writes it.
+        if (HoldsLineEnd(oldDn) || HoldsLineEnd(parts[i + 1]) || !QuotesEscaped(oldDn))
             return;
         JournalRename rename{oldDn, QStringLiteral("CN=") + EscapeDnValue(parts[i + 1]) + u',' + GetParentDN(oldDn, 1),
                              JournalRename::Outcome::None, {}};

@@ -244,8 +244,12 @@ void TFichePrincipale::BtnRechercherClick()
 void TFichePrincipale::btnRenommerClick()
 {
     runShowingErrors([this] {
-        const PassSummary summary
-            = RunJournaledRename({}, EServeur->text(), [this] { return CBCN->currentText(); }, *Memo, *ProgressBar);
+        EventLoopPump pump;
+        RenameOptions options;
+        options.pump = &pump;
+        options.inFlight = renamesInFlight_;
+        const PassSummary summary = RunJournaledRename({}, EServeur->text(), [this] { return CBCN->currentText(); },
+                                                       *Memo, *ProgressBar, options);
         // The pass stopped at a line its journal could not keep; every outcome is in the log.
         if (!summary.journalError.isEmpty())
             ShowErrorBox(this, summary.journalError);

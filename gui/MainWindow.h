@@ -2,6 +2,7 @@
 // the progress bar and the two buttons that run the search and rename commands.
 #pragma once
 
+#include "commands/Defaults.h"
 #include "highlight/TovrinLogStyler.h"
 
 #include <QList>
@@ -49,6 +50,8 @@ public:
     void FormCreate();
     void BtnRechercherClick();
     void btnRenommerClick();
+    // Renames a pass keeps in flight at most (lumeran --in-flight N).
+    void setRenamesInFlight(int renames) { renamesInFlight_ = renames; }
 
     QGroupBox* GroupBox1;
     QGroupBox* GroupBox2;
@@ -72,6 +75,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int renamesInFlight_ = kDefaultRenamesInFlight;
     struct LabelledField {
         QWidget* field;
         QLabel* label;

@@ -1,10 +1,13 @@
 // The program lumeran: one window, shown until it is closed.
+#include "commands/Defaults.h"
 #include "commands/InterfaceLanguage.h"
 #include "gui/MainWindow.h"
 #include "gui/WindowFonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+
+#include <cstdio>
 
 using namespace lumeran;
 
@@ -15,18 +18,39 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("lumeran"));
     const InterfaceLanguage language;
 
-    // Only --help and --version: everything else is chosen in the window.
+    // --help, --version and how many renames a pass keeps in flight: everything else is
+    // chosen in the window.
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "lumeran", "Finds Active Directory user objects and renames their CN from a formula."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption inFlight(
+        QStringLiteral("in-flight"),
+        QCoreApplication::translate("lumeran", "Keeps up to N renames in flight on the connection during a rename "
+                                               "pass (default %1); 1 sends each rename after the answer to the one "
+                                               "before.")
+            .arg(kDefaultRenamesInFlight),
+        QStringLiteral("N"));
+    parser.addOption(inFlight);
     parser.process(app);
+    int renamesInFlight = kDefaultRenamesInFlight;
+    if (parser.isSet(inFlight)) {
+        bool ok = false;
+        renamesInFlight = parser.value(inFlight).toInt(&ok);
+        if (!ok || renamesInFlight < 1) {
+            std::fputs(qPrintable(QCoreApplication::translate("lumeran", "--in-flight needs a whole number from 1 up")
+                                  + u'\n'),
+                       stderr);
+            return 2;
+        }
+    }
     RegisterWindowFonts();
 
     int status = 0;
     {
         TFichePrincipale window;
+        window.setRenamesInFlight(renamesInFlight);
         window.show();
         status = QApplication::exec();
     }

@@ -396,8 +396,9 @@ void TestCliDomain::controllerGoesAwayDuringAPass()
     // Once the controller is gone, every later object fails: no success after the first failure.
     QVERIFY(lines.lastIndexOf(oks.last()) < lines.indexOf(errors.first()));
     // A rename that went unanswered is uncertain, and says so; the others were not sent.
+    // At most the renames a pass keeps in flight went unanswered.
     static const QRegularExpression uncertain(uR"(^\[ERROR\]  "[^"]+" / .*may have made the change.* \(Code : 0x800705B4\)$)"_s);
-    QVERIFY(errors.filter(u"(Code : 0x800705B4)"_s).size() <= 1);
+    QVERIFY(errors.filter(u"(Code : 0x800705B4)"_s).size() <= 32);
     for (const QString& line : errors)
         QVERIFY2(line.endsWith(u"(Code : 0x8007203A)"_s) || uncertain.match(line).hasMatch(), qPrintable(line));
     QVERIFY(errors.last().endsWith(u"(Code : 0x8007203A)"_s));

@@ -144,13 +144,14 @@ void TestJournalDomain::passUndoAndUndoOfTheUndo()
     QVERIFY(text.contains(u"\n# formula: "_s + kFormula + u'\n'));
     QVERIFY(text.contains(u"\n# principal: Administrator@CORP.EXAMPLE.COM\n"_s));
     QVERIFY(text.contains(u"\n# identities: objectGUID\n"_s));
-    // The result lines as the output shows them, and before each [MOVING] line the
-    // identity of its object, which the output does not show.
-    QStringList kept = text.split(u'\n');
-    const QStringList identities = Matching(kept, u"# objectGUID {"_s);
+    // Every line of the log, the attempts sent together ahead of their outcomes, and
+    // before each [MOVING] line the identity of its object, which the output does not show.
+    QStringList journaled = text.split(u'\n', Qt::SkipEmptyParts);
+    const QStringList identities = Matching(journaled, u"# objectGUID {"_s);
     QCOMPARE(identities.size(), before.size());
-    kept.removeIf([](const QString& line) { return line.startsWith(u"# objectGUID "_s); });
-    QVERIFY(kept.join(u'\n').endsWith(pass.lines.join(u'\n') + u'\n'));
+    journaled.removeIf([](const QString& line) { return line.startsWith(u"# objectGUID "_s); });
+    journaled = journaled.mid(journaled.indexOf(pass.lines.first()));
+    QCOMPARE(Sorted(journaled), Sorted(pass.lines));
     const QStringList renamed = search();
     QVERIFY(Names(renamed) != Names(before));
 
@@ -514,7 +515,8 @@ void TestJournalDomain::noJournalNoRename()
     const CliRun pass = RunCli(QStringList{u"rename"_s, u"--formula"_s, u"N %USER_ID%"_s} + options, before.join(u'\n'),
                                stateHome.isEmpty() ? Environment() : Environment(u"XDG_STATE_HOME"_s, stateHome));
     QCOMPARE(pass.exitCode, 1);
-    QCOMPARE(pass.lines, QStringList());
+    // The journal is made just before the first rename would be sent: the separator is out.
+    QCOMPARE(pass.lines, QStringList{QString(112, u'#')});
     QVERIFY2(pass.errors.contains(reason), qPrintable(pass.errors));
     QCOMPARE(search(), before);
 }

@@ -59,9 +59,10 @@ QStringList Described(const ParsedJournal& journal)
 {
     QStringList described;
     for (const JournalRename& r : journal.renames) {
-        const char* outcome = r.outcome == JournalRename::Outcome::Ok      ? "ok"
-                              : r.outcome == JournalRename::Outcome::Error ? "error"
-                                                                           : "none";
+        const char* outcome = r.outcome == JournalRename::Outcome::Ok          ? "ok"
+                              : r.outcome == JournalRename::Outcome::Error     ? "error"
+                              : r.outcome == JournalRename::Outcome::Uncertain ? "uncertain"
+                                                                               : "none";
         described << r.oldDn + u'>' + r.newDn + u' ' + QString::fromLatin1(outcome)
                          + (r.identity.isEmpty() ? QString() : u' ' + r.identity);
     }
@@ -143,6 +144,38 @@ void TestJournal::parsing_data()
     QTest::newRow("an arrow inside a name")
         << u"[MOVING] \"CN=a\" -> \"b,OU=x\" -> \"CN=c,OU=x\""_s << u"-"_s
         << QStringList{u"CN=a\" -> \"b,OU=x>CN=c,OU=x none"_s};
+    QTest::newRow("an arrow inside a name, its quotes escaped as a DN's are")
+        << u"[MOVING] \"CN=a\\\" -> \\\"b,OU=x\" -> \"CN=c\\\" -> \\\"d,OU=x\""_s << u"-"_s
+        << QStringList{u"CN=a\\\" -> \\\"b,OU=x>CN=c\\\" -> \\\"d,OU=x none"_s};
+    QTest::newRow("an arrow after an escaped backslash")
+        << u"[MOVING] \"CN=a\\\\\" -> \"CN=b,OU=x\""_s << u"-"_s << QStringList{u"CN=a\\\\>CN=b,OU=x none"_s};
+    // Several renames in flight: their attempts together, then the outcomes in the pass's order.
+    const QString inFlight = u"# in flight: 32\n"_s;
+    QTest::newRow("interleaved: attempts first, outcomes after")
+        << inFlight + sep + u'\n' + moveAB + u'\n' + moveCD + u"\n[OK]     \"CN=b,OU=x\"\n[-----] CN=e,OU=x\n"_s
+               + u"[ERROR]  \"CN=d,OU=x\" / Access is denied. (Code : 0x80070005)\n"_s
+        << u"-"_s << QStringList{u"CN=a,OU=x>CN=b,OU=x ok"_s, u"CN=c,OU=x>CN=d,OU=x error"_s};
+    QTest::newRow("interleaved: killed with two in flight, one answered")
+        << inFlight + moveAB + u'\n' + moveCD + u"\n[OK]     \"CN=b,OU=x\"\n"_s << u"-"_s
+        << QStringList{u"CN=a,OU=x>CN=b,OU=x ok"_s, u"CN=c,OU=x>CN=d,OU=x none"_s};
+    QTest::newRow("interleaved: the same new name twice, outcomes in order")
+        << inFlight + moveAB + u"\n[MOVING] \"CN=c,OU=x\" -> \"CN=b,OU=x\"\n[OK]     \"CN=b,OU=x\"\n"_s
+               + u"[ERROR]  \"CN=b,OU=x\" / The object already exists. (Code : 0x80071392)\n"_s
+        << u"-"_s << QStringList{u"CN=a,OU=x>CN=b,OU=x ok"_s, u"CN=c,OU=x>CN=b,OU=x error"_s};
+    QTest::newRow("interleaved: an answer that never came is uncertain")
+        << inFlight + moveAB + u'\n' + moveCD
+               + u"\n[ERROR]  \"CN=b,OU=x\" / The server did not answer in the time allowed. (Code : 0x800705B4)\n"_s
+               + u"[ERROR]  \"CN=d,OU=x\" / The server did not answer in the time allowed. (Code : 0x800705B4)\n"_s
+        << u"-"_s << QStringList{u"CN=a,OU=x>CN=b,OU=x uncertain"_s, u"CN=c,OU=x>CN=d,OU=x uncertain"_s};
+    QTest::newRow("interleaved: a name that holds \" / \"")
+        << inFlight + u"[MOVING] \"CN=a,OU=x\" -> \"CN=b\\\" / \\\"c,OU=x\"\n[ERROR]  \"CN=b\\\" / \\\"c,OU=x\" / No. (Code : 0x80070005)\n"_s
+        << u"-"_s << QStringList{u"CN=a,OU=x>CN=b\\\" / \\\"c,OU=x error"_s};
+    QTest::newRow("one by one: an outcome belongs to the [MOVING] just before it")
+        << moveAB + u"\n[MOVING] \"CN=c,OU=x\" -> \"CN=b,OU=x\"\n[OK]     \"CN=b,OU=x\"\n"_s << u"-"_s
+        << QStringList{u"CN=a,OU=x>CN=b,OU=x none"_s, u"CN=c,OU=x>CN=b,OU=x ok"_s};
+    QTest::newRow("a saved log's second pass does not take the first one's outcomes")
+        << moveAB + u'\n' + sep + u'\n' + moveAB + u"\n[OK]     \"CN=b,OU=x\"\n"_s << u"-"_s
+        << QStringList{u"CN=a,OU=x>CN=b,OU=x none"_s, u"CN=a,OU=x>CN=b,OU=x ok"_s};
 }
 
 void TestJournal::parsing()
@@ -164,24 +197,34 @@ void TestJournal::journalHoldsEveryResultLineAndEachMoveBeforeItsRename()
     objects_.objects.insert(Dn(u"c"_s), {});
     const QTemporaryDir dir;
     const QString path = dir.filePath(u"pass.journal"_s);
-    // What a crash at the moment of each rename would leave: the journal's last line.
-    QStringList lastLineAtEachRename;
-    objects_.beforeMove = [&] { lastLineAtEachRename << FileLines(path).constLast(); };
+    // What a crash at the moment of each rename would leave: the journal's lines.
+    QList<QStringList> journalAtEachRename;
+    objects_.beforeMove = [&] { journalAtEachRename << FileLines(path); };
     ListLog log({Record(u"T"_s, u"a"_s, u"a"_s), u"free text"_s, Record(u"T"_s, u"b"_s, u"b"_s), Record(u"T"_s, u"c"_s, u"c"_s)});
     objects_.moveHereResult = 0;
 
     const PassSummary summary = RunJournaledRename(path, u"srv"_s, [] { return u"%USER_TITLE% %USER_ID%"_s; }, log,
                                                    progress_);
-    QCOMPARE(lastLineAtEachRename, (QStringList{u"[MOVING] \""_s + Dn(u"a"_s) + u"\" -> \""_s + Dn(u"T a"_s) + u'"',
-                                                u"[MOVING] \""_s + Dn(u"b"_s) + u"\" -> \""_s + Dn(u"T b"_s) + u'"',
-                                                u"[MOVING] \""_s + Dn(u"c"_s) + u"\" -> \""_s + Dn(u"T c"_s) + u'"'}));
+    const QStringList moving{u"[MOVING] \""_s + Dn(u"a"_s) + u"\" -> \""_s + Dn(u"T a"_s) + u'"',
+                             u"[MOVING] \""_s + Dn(u"b"_s) + u"\" -> \""_s + Dn(u"T b"_s) + u'"',
+                             u"[MOVING] \""_s + Dn(u"c"_s) + u"\" -> \""_s + Dn(u"T c"_s) + u'"'};
+    QCOMPARE(journalAtEachRename.size(), moving.size());
+    for (qsizetype i = 0; i < moving.size(); ++i)
+        QVERIFY2(journalAtEachRename.at(i).contains(moving.at(i)), qPrintable(moving.at(i)));
+    // The journal holds the log's lines, the attempts ahead of their outcomes, and before
+    // each [MOVING] line the identity of the object its rename is sent for: the fake
+    // directory gives none.
     QStringList written = FileLines(path);
-    // Before each [MOVING] line, the identity of the object its rename is sent for:
-    // the fake directory gives none.
     for (const QString& cn : {u"a"_s, u"b"_s, u"c"_s})
         QVERIFY(written.contains(u"# objectGUID none \""_s + Dn(cn) + u'"'));
     written.removeIf([](const QString& line) { return line.startsWith(u"# objectGUID "_s); });
-    QCOMPARE(written.mid(written.size() - (log.lines_.size() - 4)), log.lines_.mid(4));
+    QStringList tail = written.mid(written.size() - (log.lines_.size() - 4));
+    QStringList shown = log.lines_.mid(4);
+    QCOMPARE(tail.mid(0, 1), shown.mid(0, 1));
+    QCOMPARE(tail.mid(1, 3), moving);
+    tail.sort();
+    shown.sort();
+    QCOMPARE(tail, shown);
     QVERIFY(written.contains(u"# server: srv"_s));
     QVERIFY(written.contains(u"# formula: %USER_TITLE% %USER_ID%"_s));
     QVERIFY(written.contains(u"# principal: tester@EXAMPLE.COM"_s));
@@ -223,7 +266,8 @@ void TestJournal::noJournalNoRename()
                              RunJournaledRename(journalPath, u"srv"_s, [] { return u"new"_s; }, log, progress_));
     home.reset();
     QVERIFY(objects_.moves.empty());
-    QCOMPARE(log.lines_.size(), 1);
+    // The journal is created before the first rename is sent: the separator was shown.
+    QCOMPARE(log.lines_, (QStringList{Record(u"T"_s, u"a"_s, u"a"_s), QString(112, u'#')}));
 }
 
 void TestJournal::undoChecksEachObjectFirst()

@@ -888,7 +888,7 @@ void TestMainWindow::unwritableJournalShowsTheErrorBox()
 
     QVERIFY2(shownText.contains(QDir::toNativeSeparators(u"/dev/null/state"_s)), qPrintable(shownText));
     QVERIFY(world.objects.moves.empty());
-    QCOMPARE(Lines(window.Memo), QStringList{kRecord});
+    QCOMPARE(Lines(window.Memo), (QStringList{kRecord, QString(112, u'#')}));
 }
 
 QTEST_MAIN(TestMainWindow)

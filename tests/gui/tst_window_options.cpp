@@ -28,14 +28,16 @@ void TestWindowOptions::answers_data()
     QTest::newRow("--help") << english << QStringList{u"--help"_s} << 0
                             << QStringList{u"Usage: "_s, u" [options]\n"_s,
                                            u"\nFinds Active Directory user objects and renames their CN from a formula.\n"_s,
-                                           u"\nOptions:\n"_s, u"  -h, --help     Displays help on commandline options.\n"_s,
-                                           u"  -v, --version  Displays version information.\n"_s}
+                                           u"\nOptions:\n"_s, u"  -h, --help       Displays help on commandline options.\n"_s,
+                                           u"  -v, --version    Displays version information.\n"_s,
+                                           u"  --in-flight <N>  Keeps up to N renames in flight"_s}
                             << QString();
     QTest::newRow("French --help")
         << french << QStringList{u"-h"_s} << 0
         << QStringList{u"Usage : "_s,
                        u"\nTrouve les objets utilisateur de l'Active Directory et renomme leur CN d'apr\u00E8s une formule.\n"_s,
-                       u"\nOptions :\n"_s, u"  -v, --version  Affiche la version.\n"_s}
+                       u"\nOptions :\n"_s, u"  -v, --version    Affiche la version.\n"_s,
+                       u"  --in-flight <N>  Garde jusqu'\u00E0 N renommages en cours"_s}
         << QString();
     QTest::newRow("unknown option") << english << QStringList{u"--bogus"_s} << 1 << QStringList{}
                                     << u"Unknown option 'bogus'."_s;

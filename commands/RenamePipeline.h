@@ -1,0 +1,101 @@
+// The renames of a pass (or of an undo) with several in flight on the kept connection,
+// and the pass's result lines written in its own order, as a pass that sends one rename
+// after the other writes them. A rename that shares a name with one not yet answered
+// waits for it, so the directory ends as it would one by one.
+#pragma once
+
+#include "commands/CommandPorts.h"
+#include "commands/RenameCommand.h"
+#include "directory/RenamesInFlight.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <deque>
+#include <exception>
+
+namespace lumeran {
+
+// What a real pass keeps of its lines besides the log: its journal.
+class PassRecord {
+public:
+    virtual ~PassRecord() = default;
+    // Whether the record exists yet: one that cannot be created stops the pass before
+    // any rename is sent.
+    virtual bool opened() const = 0;
+    // The [MOVING] lines of renames about to be sent, each after its object's identity
+    // line: on disk before it returns.
+    virtual void attempts(const QStringList& lines) = 0;
+    // Any other line, once the log has it.
+    virtual void result(const QString& line) = 0;
+};
+
+class RenamePipeline {
+public:
+    enum class Tally { Renamed, Unchanged, Failed, Skipped, Uncounted };
+
+    // depth: renames in flight at most; 1 sends each after the answer to the one before.
+    RenamePipeline(const QString& server, LogLines& log, PassRecord* record, int depth, PassSummary& summary);
+
+    // Lines known without the directory for the line at lineIndex (none: it is skipped).
+    void decided(int lineIndex, const QStringList& lines, Tally tally);
+    // fromDn gets newRelativeName; the log says [MOVING] fromDn -> toDn, then the outcome for toDn.
+    // With a record, the object's identity is kept before its [MOVING] line: the one
+    // given, else read once nothing in flight touches fromDn (one round trip). An object
+    // whose identity cannot be read is sent no rename; its [ERROR] line says why.
+    void rename(int lineIndex, const QString& fromDn, const QString& toDn, const QString& newRelativeName,
+                const QString& identity = {});
+    // Returns once nothing sent or waiting touches these names, so that a read of them
+    // sees the directory as the renames before it leave it.
+    void settle(const QStringList& dns);
+    // Sends what waits and writes every outcome.
+    void finish();
+    // Nothing more is sent: what waits is dropped, every rename in flight is answered and
+    // written. The line index of the first line dropped, or -1 when none was.
+    int stop();
+    // After a JournalError: the line index of the first line the pass dropped, or -1.
+    int firstDropped() const { return firstDropped_; }
+
+private:
+    struct Entry {
+        int lineIndex = -1;
+        QStringList lines; // decided lines
+        Tally tally = Tally::Skipped;
+        bool isRename = false;
+        bool attempted = false; // sent, or being sent
+        bool answered = false;
+        QString fromDn;
+        QString toDn;
+        QString newRelativeName;
+        QString identity; // empty without a record
+        QStringList keys;
+        HRESULT status = 0;
+    };
+
+    template <class Step> void guarded(Step step);
+    bool busy(const QStringList& keys) const;
+    void mark(const QStringList& keys, int change);
+    int sendGroup();
+    void collectOldest();
+    void writeOut();
+    void drain();
+    void writeAttempts();
+    void write(const QString& line);
+    void count(Tally tally);
+
+    LogLines& log_;
+    PassRecord* record_;
+    bool recordFailed_ = false;
+    int firstDropped_ = -1;
+    QString server_;
+    const int depth_;
+    const int lowWater_; // a new group is sent once no more than this many are in flight
+    PassSummary& summary_;
+    RenamesInFlight inFlight_;
+    std::deque<Entry> entries_; // not yet written, in the pass's order
+    std::deque<Entry*> waiting_; // renames not yet sent
+    std::deque<Entry*> sent_;    // renames in flight, oldest first
+    QHash<QString, int> busyKeys_;
+};
+
+} // namespace lumeran

@@ -1,0 +1,40 @@
+// Renames on one server with several in flight: each is sent at once and its status
+// taken later, in the order sent, with the same statuses RenameDirectoryObject gives.
+#pragma once
+
+#include "directory/ObjectAccess.h"
+
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace lumeran {
+
+class RenamesInFlight {
+public:
+    explicit RenamesInFlight(QString server);
+    ~RenamesInFlight();
+    RenamesInFlight(const RenamesInFlight&) = delete;
+    RenamesInFlight& operator=(const RenamesInFlight&) = delete;
+
+    // Sends the rename of dn to newRelativeName (the whole "CN=..." element).
+    void send(const QString& dn, const QString& newRelativeName);
+    // Renames sent whose status has not been taken.
+    int count() const { return int(sent_.size()); }
+    // Waits for the status of the oldest rename sent. One never answered is uncertain.
+    HRESULT next();
+
+private:
+    struct Sent {
+        std::optional<HRESULT> decided; // known without the server's answer
+        QString containerPath;
+    };
+
+    QString server_;
+    std::unique_ptr<platform::RenameStream> stream_; // null: one rename at a time
+    std::deque<Sent> sent_;
+};
+
+} // namespace lumeran
