@@ -60,6 +60,19 @@ private:
     QStringList waiting_;
 };
 
+// Runs the pass with the journal as its record, then cuts the journal to its lines.
+template <class Options, class Pass>
+PassSummary WithJournal(const QString& path, JournalHeader header, const Options& options, Pass pass)
+{
+    header.inFlight = options.inFlight;
+    JournalRecord record(path, std::move(header));
+    Options journaled = options;
+    journaled.record = &record;
+    PassSummary summary = pass(journaled);
+    record.finish(summary);
+    return summary;
+}
+
 } // namespace
 
 PassSummary RunJournaledRename(const QString& journalPath, const QString& server,
@@ -70,13 +83,9 @@ PassSummary RunJournaledRename(const QString& journalPath, const QString& server
         return {};
     JournalHeader header = NewJournalHeader(server);
     header.formula = readFormula();
-    header.inFlight = options.inFlight;
-    JournalRecord record(journalPath, std::move(header));
-    RenameOptions journaled = options;
-    journaled.record = &record;
-    PassSummary summary = RunRenameCommand(server, readFormula, log, progress, journaled);
-    record.finish(summary);
-    return summary;
+    return WithJournal(journalPath, std::move(header), options, [&](const RenameOptions& journaled) {
+        return RunRenameCommand(server, readFormula, log, progress, journaled);
+    });
 }
 
 PassSummary RunJournaledUndo(const QString& journalPath, const QString& undoOf,
@@ -85,13 +94,9 @@ PassSummary RunJournaledUndo(const QString& journalPath, const QString& undoOf,
 {
     JournalHeader header = NewJournalHeader(server);
     header.undoOf = undoOf;
-    header.inFlight = options.inFlight;
-    JournalRecord record(journalPath, std::move(header));
-    UndoOptions journaled = options;
-    journaled.record = &record;
-    PassSummary summary = RunUndoCommand(server, journal, log, progress, journaled);
-    record.finish(summary);
-    return summary;
+    return WithJournal(journalPath, std::move(header), options, [&](const UndoOptions& journaled) {
+        return RunUndoCommand(server, journal, log, progress, journaled);
+    });
 }
 
 } // namespace lumeran
