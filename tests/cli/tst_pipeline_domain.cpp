@@ -57,6 +57,7 @@ private Q_SLOTS:
 
 private:
     QStringList names();
+    QByteArray StartPass(QProcess& cli, const QString& journal, const QString& prefix);
     TestDomain domain_;
     QTemporaryDir dir_;
 };
@@ -146,14 +147,12 @@ void TestPipelineDomain::sameOutcomesAtAnyDepth()
         QVERIFY(directories.at(0) != start);
 }
 
-void TestPipelineDomain::killedWithRenamesInFlight()
+// Starts a pass renaming 150 users with 32 in flight; returns its output once 20 are renamed.
+QByteArray TestPipelineDomain::StartPass(QProcess& cli, const QString& journal, const QString& prefix)
 {
-    const QStringList start = names();
     QStringList records;
     for (int n = 1; n <= 150; ++n)
-        records << Record(Bulk(n, domain_.base), u"K%1"_s.arg(n));
-    const QString journal = dir_.filePath(u"killed.journal"_s);
-    QProcess cli;
+        records << Record(Bulk(n, domain_.base), prefix + QString::number(n));
     cli.start(QStringLiteral(LUMERAN_CLI_PATH),
               {u"rename"_s, u"--in-flight"_s, u"32"_s, u"--journal"_s, journal, u"--formula"_s, u"%USER_ID%"_s});
     cli.write(records.join(u'\n').toUtf8());
@@ -161,6 +160,15 @@ void TestPipelineDomain::killedWithRenamesInFlight()
     QByteArray output;
     while (output.count("[OK]") < 20 && cli.waitForReadyRead(30000))
         output += cli.readAllStandardOutput();
+    return output;
+}
+
+void TestPipelineDomain::killedWithRenamesInFlight()
+{
+    const QStringList start = names();
+    const QString journal = dir_.filePath(u"killed.journal"_s);
+    QProcess cli;
+    StartPass(cli, journal, u"K"_s);
     cli.kill();
     QVERIFY(cli.waitForFinished(30000));
     QFile file(journal);
@@ -177,18 +185,9 @@ void TestPipelineDomain::killedWithRenamesInFlight()
 void TestPipelineDomain::controllerStoppedWithRenamesInFlight()
 {
     const QStringList start = names();
-    QStringList records;
-    for (int n = 1; n <= 150; ++n)
-        records << Record(Bulk(n, domain_.base), u"S%1"_s.arg(n));
     const QString journal = dir_.filePath(u"stopped.journal"_s);
     QProcess cli;
-    cli.start(QStringLiteral(LUMERAN_CLI_PATH),
-              {u"rename"_s, u"--in-flight"_s, u"32"_s, u"--journal"_s, journal, u"--formula"_s, u"%USER_ID%"_s});
-    cli.write(records.join(u'\n').toUtf8());
-    cli.closeWriteChannel();
-    QByteArray output;
-    while (output.count("[OK]") < 20 && cli.waitForReadyRead(30000))
-        output += cli.readAllStandardOutput();
+    QByteArray output = StartPass(cli, journal, u"S"_s);
     {
         ControllerFault stopped(Fault::Stopped);
         QVERIFY(stopped.inEffect());
