@@ -25,7 +25,9 @@ void RenamePipeline::guarded(Step step)
         step();
     } catch (const JournalError&) {
         recordFailed_ = true;
-        firstDropped_ = stop();
+        const int dropped = stop();
+        if (firstDropped_ < 0)
+            firstDropped_ = dropped;
         throw;
     } catch (...) {
         // Any other failure ends the pass where it is: the attempts made stay visible.
@@ -49,9 +51,12 @@ void RenamePipeline::rename(int lineIndex, const QString& fromDn, const QString&
 {
     QString kept = identity;
     if (record_ && kept.isEmpty()) {
-        // The object under fromDn once the renames before this one are answered.
-        settle({fromDn});
-        HRESULT unread = ReadObjectIdentity(server_, fromDn, kept);
+        HRESULT unread = 0;
+        guarded([&] {
+            // The object under fromDn once the renames before this one are answered.
+            settle({fromDn});
+            unread = ReadObjectIdentity(server_, fromDn, kept);
+        });
         // A directory that gives its objects no identity (not Active Directory) is
         // renamed all the same; its undo goes by the names alone.
         if (unread == kEAdsPropertyNotFound) {
