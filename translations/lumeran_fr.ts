@@ -369,6 +369,14 @@
         <source>Finds Active Directory user objects and renames their CN from a formula.</source>
         <translation>Trouve les objets utilisateur de l&apos;Active Directory et renomme leur CN d&apos;après une formule.</translation>
     </message>
+    <message>
+        <source>Keeps up to N renames in flight on the connection during a rename pass (default %1); 1 sends each rename after the answer to the one before.</source>
+        <translation>Garde jusqu'à N renommages en cours sur la connexion pendant un passage (défaut %1) ; 1 envoie chaque renommage après la réponse au précédent.</translation>
+    </message>
+    <message>
+        <source>--in-flight needs a whole number from 1 up</source>
+        <translation>--in-flight attend un nombre entier à partir de 1</translation>
+    </message>
 </context>
 <context>
     <name>lumeran-cli</name>
@@ -462,50 +470,6 @@ arrêtée ; 2 si l&apos;usage est incorrect.
 </translation>
     </message>
     <message>
-        <source>usage: lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [FILE]
-
-Reads record lines from FILE (standard input when FILE is - or absent), renames each
-object whose CN changes under the formula, and writes the separator and one result line
-per object: [-----] unchanged, [MOVING] attempt, then [OK] or [ERROR] with code and message.
-  --formula F  the new CN, e.g. &quot;%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)&quot;
-               placeholders: %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
-               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
-  --server S   directory server (default: the logon server or the domain&apos;s controller)
-  --dry-run    change nothing: write the [-----] and [MOVING] lines a real pass would write;
-               with a reachable server, also the [ERROR] line of each rename onto a name
-               already taken (a CN is unique in its container) or of an object not there
-  --journal J  write the pass&apos;s journal to J instead of the journal directory
-Each [MOVING] line is on disk in the journal before its rename is sent; when the journal
-cannot be written, no rename is sent. A dry run keeps no journal. SIGINT or SIGTERM stops
-the pass after the rename in flight. A summary goes to standard error.
-Exit status: 0 when every attempted rename succeeded, 1 when one failed or a dry run
-predicts a failure (or FILE could not be read, or the journal not written, or an error
-ended the pass), 2 for bad usage, 130 or 143 when stopped by SIGINT or SIGTERM.
-</source>
-        <translation>usage : lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [FICHIER]
-
-Lit les lignes dans FICHIER (l&apos;entrée standard si FICHIER est - ou absent), renomme chaque
-objet dont le CN change avec la formule, et écrit le séparateur et une ligne de résultat
-par objet : [-----] inchangé, [MOVING] tentative, puis [OK] ou [ERROR] avec code et message.
-  --formula F  le nouveau CN, par ex. &quot;%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)&quot;
-               variables : %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
-               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
-  --server S   serveur d&apos;annuaire (défaut : le serveur d&apos;ouverture de session ou le contrôleur du domaine)
-  --dry-run    ne change rien : écrit les lignes [-----] et [MOVING] d&apos;un vrai passage ;
-               avec un serveur joignable, aussi la ligne [ERROR] de chaque renommage vers un nom
-               déjà pris (un CN est unique dans son conteneur) ou d&apos;un objet absent
-  --journal J  écrit le journal du passage dans J au lieu du répertoire des journaux
-Chaque ligne [MOVING] est sur disque dans le journal avant l&apos;envoi de son renommage ; si le
-journal ne peut être écrit, aucun renommage n&apos;est envoyé. Un passage à blanc n&apos;a pas de
-journal. SIGINT ou SIGTERM arrête le passage après le renommage en cours. Un bilan va sur
-la sortie d&apos;erreur.
-Code de sortie : 0 si chaque renommage tenté a réussi, 1 si l&apos;un a échoué ou si un passage
-à blanc prévoit un échec (ou si FICHIER est illisible, ou le journal impossible à écrire,
-ou si une erreur a arrêté le passage), 2 si l&apos;usage est incorrect, 130 ou 143 si SIGINT
-ou SIGTERM l&apos;a arrêté.
-</translation>
-    </message>
-    <message>
         <source>lumeran-cli: the server cannot be reached (%1): the dry run predicts no clash
 </source>
         <translation>lumeran-cli : le serveur est injoignable (%1) : le passage à blanc ne prédit aucun conflit
@@ -572,7 +536,69 @@ en disent plus.
         <translation>%1 n&apos;est ni un journal de renommage ni le log d&apos;un passage : rien n&apos;est annulé</translation>
     </message>
     <message>
-        <source>usage: lumeran-cli undo [--server S] [--dry-run] [--journal J] JOURNAL
+        <source>lumeran-cli: the server was %1, as the journal&apos;s header names it; --server names another
+</source>
+        <translation>lumeran-cli : le serveur était %1, celui que nomme l&apos;en-tête du journal ; --server en désigne un autre
+</translation>
+    </message>
+    <message>
+        <source>usage: lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [--in-flight N] [FILE]
+
+Reads record lines from FILE (standard input when FILE is - or absent), renames each
+object whose CN changes under the formula, and writes the separator and one result line
+per object: [-----] unchanged, [MOVING] attempt, then [OK] or [ERROR] with code and message.
+  --formula F  the new CN, e.g. &quot;%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)&quot;
+               placeholders: %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
+               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
+  --server S   directory server (default: the logon server or the domain&apos;s controller)
+  --dry-run    change nothing: write the [-----] and [MOVING] lines a real pass would write;
+               with a reachable server, also the [ERROR] line of each rename onto a name
+               already taken (a CN is unique in its container) or of an object not there
+  --journal J  write the pass&apos;s journal to J instead of the journal directory
+  --in-flight N  keep up to N renames in flight on the connection (default 32); 1 sends
+               each rename after the answer to the one before. The result lines are the
+               same, in the same order; a rename that shares a name with one in flight waits
+Each [MOVING] line is on disk in the journal before its rename is sent; when the journal
+cannot be written, no rename is sent. A dry run keeps no journal. SIGINT or SIGTERM stops
+the pass: nothing more is sent, the renames in flight are answered and written. A summary
+goes to standard error.
+Exit status: 0 when every attempted rename succeeded, 1 when one failed or a dry run
+predicts a failure (or FILE could not be read, or the journal not written, or an error
+ended the pass), 2 for bad usage, 130 or 143 when stopped by SIGINT or SIGTERM.
+</source>
+        <translation>usage : lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [--in-flight N] [FICHIER]
+
+Lit les lignes dans FICHIER (l'entrée standard si FICHIER est - ou absent), renomme chaque
+objet dont le CN change avec la formule, et écrit le séparateur et une ligne de résultat
+par objet : [-----] inchangé, [MOVING] tentative, puis [OK] ou [ERROR] avec code et message.
+  --formula F  le nouveau CN, par ex. "%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"
+               variables : %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
+               %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
+  --server S   serveur d'annuaire (défaut : le serveur d'ouverture de session ou le contrôleur du domaine)
+  --dry-run    ne change rien : écrit les lignes [-----] et [MOVING] d'un vrai passage ;
+               avec un serveur joignable, aussi la ligne [ERROR] de chaque renommage vers un nom
+               déjà pris (un CN est unique dans son conteneur) ou d'un objet absent
+  --journal J  écrit le journal du passage dans J au lieu du répertoire des journaux
+  --in-flight N  garde jusqu'à N renommages en cours sur la connexion (défaut 32) ; 1 envoie
+               chaque renommage après la réponse au précédent. Les lignes de résultat sont les
+               mêmes, dans le même ordre ; un renommage qui partage un nom avec un renommage en
+               cours l'attend
+Chaque ligne [MOVING] est sur disque dans le journal avant l'envoi de son renommage ; si le
+journal ne peut être écrit, aucun renommage n'est envoyé. Un passage à blanc n'a pas de
+journal. SIGINT ou SIGTERM arrête le passage : rien de plus n'est envoyé, les renommages en
+cours reçoivent leur réponse et sont écrits. Un bilan va sur la sortie d'erreur.
+Code de sortie : 0 si chaque renommage tenté a réussi, 1 si l'un a échoué ou si un passage
+à blanc prévoit un échec (ou si FICHIER est illisible, ou le journal impossible à écrire,
+ou si une erreur a arrêté le passage), 2 si l'usage est incorrect, 130 ou 143 si SIGINT
+ou SIGTERM l'a arrêté.
+</translation>
+    </message>
+    <message>
+        <source>--in-flight needs a whole number from 1 up</source>
+        <translation>--in-flight attend un nombre entier à partir de 1</translation>
+    </message>
+    <message>
+        <source>usage: lumeran-cli undo [--server S] [--dry-run] [--journal J] [--in-flight N] JOURNAL
 
 Reads the journal of a rename pass (or its saved log) and, last first, gives each object
 the pass sent a rename for its old CN back, in its container.
@@ -586,9 +612,10 @@ so an undo can be undone.
   --server S   directory server (default: the one in the journal&apos;s header, else as rename)
   --dry-run    change nothing: write the lines a real undo would write
   --journal J  write the undo&apos;s journal to J instead of the journal directory
+  --in-flight N  renames in flight at most, as for rename (default 32)
 Exit status as for rename.
 </source>
-        <translation>usage : lumeran-cli undo [--server S] [--dry-run] [--journal J] JOURNAL
+        <translation>usage : lumeran-cli undo [--server S] [--dry-run] [--journal J] [--in-flight N] JOURNAL
 
 Lit le journal d&apos;un passage (ou son log enregistré) et, du dernier au premier, rend à
 chaque objet auquel le passage a envoyé un renommage son ancien CN, dans son conteneur.
@@ -603,13 +630,8 @@ annulation peut être annulée.
   --server S   serveur d&apos;annuaire (défaut : celui de l&apos;en-tête du journal, sinon comme rename)
   --dry-run    ne change rien : écrit les lignes d&apos;une vraie annulation
   --journal J  écrit le journal de l&apos;annulation dans J au lieu du répertoire des journaux
+  --in-flight N  renommages en cours au plus, comme pour rename (défaut 32)
 Code de sortie : comme pour rename.
-</translation>
-    </message>
-    <message>
-        <source>lumeran-cli: the server was %1, as the journal&apos;s header names it; --server names another
-</source>
-        <translation>lumeran-cli : le serveur était %1, celui que nomme l&apos;en-tête du journal ; --server en désigne un autre
 </translation>
     </message>
 </context>
