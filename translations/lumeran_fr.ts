@@ -371,7 +371,7 @@
     </message>
     <message>
         <source>Keeps up to N renames in flight on the connection during a rename pass (default %1); 1 sends each rename after the answer to the one before.</source>
-        <translation>Garde jusqu'à N renommages en cours sur la connexion pendant un passage (défaut %1) ; 1 envoie chaque renommage après la réponse au précédent.</translation>
+        <translation>Garde jusqu&apos;à N renommages en cours sur la connexion pendant un passage (défaut %1) ; 1 envoie chaque renommage après la réponse au précédent.</translation>
     </message>
     <message>
         <source>--in-flight needs a whole number from 1 up</source>
@@ -568,29 +568,29 @@ ended the pass), 2 for bad usage, 130 or 143 when stopped by SIGINT or SIGTERM.
 </source>
         <translation>usage : lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [--in-flight N] [FICHIER]
 
-Lit les lignes dans FICHIER (l'entrée standard si FICHIER est - ou absent), renomme chaque
+Lit les lignes dans FICHIER (l&apos;entrée standard si FICHIER est - ou absent), renomme chaque
 objet dont le CN change avec la formule, et écrit le séparateur et une ligne de résultat
 par objet : [-----] inchangé, [MOVING] tentative, puis [OK] ou [ERROR] avec code et message.
-  --formula F  le nouveau CN, par ex. "%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)"
+  --formula F  le nouveau CN, par ex. &quot;%USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)&quot;
                variables : %USER_ID% %USER_FIRST_NAME% %USER_LAST_NAME% %USER_NAME% %USER_TITLE%
                %ID% %FIRST_NAME% %LAST_NAME% %NAME% %TITLE%
-  --server S   serveur d'annuaire (défaut : le serveur d'ouverture de session ou le contrôleur du domaine)
-  --dry-run    ne change rien : écrit les lignes [-----] et [MOVING] d'un vrai passage ;
+  --server S   serveur d&apos;annuaire (défaut : le serveur d&apos;ouverture de session ou le contrôleur du domaine)
+  --dry-run    ne change rien : écrit les lignes [-----] et [MOVING] d&apos;un vrai passage ;
                avec un serveur joignable, aussi la ligne [ERROR] de chaque renommage vers un nom
-               déjà pris (un CN est unique dans son conteneur) ou d'un objet absent
+               déjà pris (un CN est unique dans son conteneur) ou d&apos;un objet absent
   --journal J  écrit le journal du passage dans J au lieu du répertoire des journaux
-  --in-flight N  garde jusqu'à N renommages en cours sur la connexion (défaut 32) ; 1 envoie
+  --in-flight N  garde jusqu&apos;à N renommages en cours sur la connexion (défaut 32) ; 1 envoie
                chaque renommage après la réponse au précédent. Les lignes de résultat sont les
                mêmes, dans le même ordre ; un renommage qui partage un nom avec un renommage en
-               cours l'attend
-Chaque ligne [MOVING] est sur disque dans le journal avant l'envoi de son renommage ; si le
-journal ne peut être écrit, aucun renommage n'est envoyé. Un passage à blanc n'a pas de
-journal. SIGINT ou SIGTERM arrête le passage : rien de plus n'est envoyé, les renommages en
-cours reçoivent leur réponse et sont écrits. Un bilan va sur la sortie d'erreur.
-Code de sortie : 0 si chaque renommage tenté a réussi, 1 si l'un a échoué ou si un passage
+               cours l&apos;attend
+Chaque ligne [MOVING] est sur disque dans le journal avant l&apos;envoi de son renommage ; si le
+journal ne peut être écrit, aucun renommage n&apos;est envoyé. Un passage à blanc n&apos;a pas de
+journal. SIGINT ou SIGTERM arrête le passage : rien de plus n&apos;est envoyé, les renommages en
+cours reçoivent leur réponse et sont écrits. Un bilan va sur la sortie d&apos;erreur.
+Code de sortie : 0 si chaque renommage tenté a réussi, 1 si l&apos;un a échoué ou si un passage
 à blanc prévoit un échec (ou si FICHIER est illisible, ou le journal impossible à écrire,
-ou si une erreur a arrêté le passage), 2 si l'usage est incorrect, 130 ou 143 si SIGINT
-ou SIGTERM l'a arrêté.
+ou si une erreur a arrêté le passage), 2 si l&apos;usage est incorrect, 130 ou 143 si SIGINT
+ou SIGTERM l&apos;a arrêté.
 </translation>
     </message>
     <message>
