@@ -408,13 +408,23 @@ void TestJournalDomain::signalWhileARenameIsOnTheWire()
     QByteArray output;
     while (output.count("[OK]") < 3 && cli.waitForReadyRead(30000))
         output += cli.readAllStandardOutput();
-    // The [MOVING] line is written just before its rename is sent: the controller is
-    // held as it appears, and again at the next one when the answer came first.
-    const auto sent = [&] { return output.count("[MOVING]") > output.count("[OK]") + output.count("[ERROR]"); };
+    // The journal has the [MOVING] lines of the renames sent before they are sent, their
+    // outcomes once answered: the controller is held while it has more attempts than
+    // outcomes, and again when the answers came first.
+    const QString journal = command == u"undo"_s ? arguments.at(2) : passJournal;
+    const auto sent = [&] {
+        QFile file(journal);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = file.readAll();
+        return text.count("[MOVING]") > text.count("[OK]") + text.count("[ERROR]");
+    };
     bool caught = false;
     for (int attempt = 0; attempt < 50 && !caught && cli.state() == QProcess::Running; ++attempt) {
-        while (!sent() && cli.waitForReadyRead(30000))
+        while (!sent() && cli.state() == QProcess::Running) {
+            cli.waitForReadyRead(20);
             output += cli.readAllStandardOutput();
+        }
         ControllerFault frozen(Fault::Frozen);
         QVERIFY(frozen.inEffect());
         QTest::qWait(300);
@@ -551,7 +561,8 @@ void TestJournalDomain::journalDiskFills()
     QVERIFY2(pass.errors.contains(journal), qPrintable(pass.errors));
     const int changed = Changed(before, search());
     if (fullAtStart) {
-        QCOMPARE(pass.lines, QStringList());
+        // The journal is created just before the first rename: no rename was sent.
+        QCOMPARE(Matching(pass.lines, u"[MOVING]"_s), QStringList());
         QCOMPARE(changed, 0);
         QVERIFY(!QFile::exists(journal));
         return;
@@ -602,7 +613,12 @@ void TestJournalDomain::ticketLostDuringThePass()
     const QStringList failed = Matching(lines, u"[ERROR]"_s);
     const QStringList refused
         = failed.filter(u"/ No Kerberos ticket is available for your account. (Code : 0x8009030E)"_s);
-    QVERIFY2(refused.size() >= failed.size() - 1 && refused.size() > before.size() / 2, qPrintable(failed.join(u'\n')));
+    // The renames in flight when the session ended (32 at most) never got their answer:
+    // uncertain, as the server may have made them.
+    const QStringList uncertain = failed.filter(u"(Code : 0x800705B4)"_s);
+    QVERIFY2(uncertain.size() <= 32 && refused.size() + uncertain.size() >= failed.size() - 1
+                 && refused.size() > before.size() / 2,
+             qPrintable(failed.join(u'\n')));
     QCOMPARE(Matching(lines, u"[OK]"_s).size() + failed.size(), before.size());
     QVERIFY2(errors.contains(u"kinit"_s), qPrintable(errors));
 
