@@ -85,8 +85,8 @@ check "completion: the commands" offers "rename search undo" ""
 check "completion: a command from its first letters" offers "rename" re
 check "completion: the program's own options" offers "--help --version" --
 check "completion: search options, read from its --help" offers "--base --filter --port --scope --server" search --
-check "completion: rename options, read from its --help" offers "--dry-run --formula --journal --server" rename --
-check "completion: undo options, read from its --help" offers "--dry-run --journal --server" undo --
+check "completion: rename options, read from its --help" offers "--dry-run --formula --in-flight --journal --server" rename --
+check "completion: undo options, read from its --help" offers "--dry-run --in-flight --journal --server" undo --
 check "completion: --scope values" offers "base one sub" search --scope ""
 check "completion: nothing proposed for a free value" offers "" search --server ""
 files_for_rename() {
