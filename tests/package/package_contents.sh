@@ -114,6 +114,7 @@ check "the licence: GPL-3.0-or-later in the copyright file and the AppStream met
 # flag shows in lumeran-cli, built with the same flags.
 hardened() {
     local beyond=(--nocfprotection)
+    [ -z "${LUMERAN_SANITIZED:-}" ] || beyond+=(--nofortify)
     hardening-check "${beyond[@]}" "$usr/bin/lumeran-cli" && hardening-check "${beyond[@]}" --nofortify "$usr/bin/lumeran"
 }
 check "both programs are hardened" hardened
