@@ -1,6 +1,7 @@
 // Record lines and fields: five values built into a line read back as the rename reads
 // them, any text cut into fields, and the parents of any text taken as a DN.
 #include "fuzz/FuzzText.h"
+#include "text/DistinguishedName.h"
 #include "text/Fields.h"
 #include "text/RecordLine.h"
 
@@ -29,7 +30,11 @@ void CheckBuiltLine(const QStringList& values)
                     "a record value changes only where it held ';', CR, LF or NUL");
         }
     }
-    const QString& dn = values[4];
+    // The DN is written as the log line holds it: what would break the line in the hex form.
+    const QString dn = DnForLogLine(values[4]);
+    for (const QChar c : dn)
+        Require(c != u'\r' && c != u'\n' && c != u'\0' && c != QChar(0x2028) && c != QChar(0x2029),
+                "the DN holds no line break or NUL");
     Require(CountRecordFields(line) == 5 + dn.count(u';'), "the DN alone can add fields");
     Require(GetRecordField(line, FieldDN) == dn.section(u';', 0, 0), "field 5 is the DN up to its first ';'");
 }
