@@ -46,6 +46,14 @@ quint32 WindowsKernel::formatMessage(quint32 flags, const void* source, quint32 
 {
     if (!buffer || size == 0)
         return 0;
+    // A time-out here is a change sent and never answered: the system's "timeout" text would
+    // hide that the server may have made it all the same, so ours comes first.
+    constexpr quint32 kErrorTimeout = 1460;
+    if ((flags & kFormatMessageFromSystem) && (messageId & 0xFFFFu) == kErrorTimeout
+        && (messageId == kErrorTimeout || (messageId & 0xFFFF0000u) == 0x80070000u)) {
+        if (const quint32 written = ldapcommon::WriteMessageText(messageId, buffer, size))
+            return written;
+    }
     // No language asked: the user's own display language first, then the system's order.
     if (languageId == 0) {
         if (const DWORD written = SystemMessage(flags, source, messageId, GetUserDefaultUILanguage(), buffer, size,
