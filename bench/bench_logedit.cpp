@@ -12,7 +12,9 @@
 //
 // usage: bench_logedit [runs] [line counts...]   (defaults: 5, 10000 100000)
 // LUMERAN_BENCH_EDIT_STEP=TEXT keeps the steps whose name holds TEXT,
-// LUMERAN_BENCH_EDIT_KIND=record|result the one kind of log.
+// LUMERAN_BENCH_EDIT_KIND=record|result the one kind of log,
+// LUMERAN_BENCH_EDIT_LOG_ONLY=1 leaves the bare view out (to profile the log view alone;
+// its columns and the ratio then read 0).
 // Prints one table row per step, log kind and line count: medians over the runs.
 #include "BenchLogLines.h"
 #include "gui/logview/LogViewWidget.h"
@@ -247,6 +249,7 @@ int main(int argc, char** argv)
         QStringList (*lines)(int);
     };
     const QString onlyKind = qEnvironmentVariable("LUMERAN_BENCH_EDIT_KIND");
+    const bool logOnly = qEnvironmentVariableIntValue("LUMERAN_BENCH_EDIT_LOG_ONLY") != 0;
     for (const Kind& kind : {Kind{"record lines", SearchRecordLines}, Kind{"result lines", RenameResultLines}}) {
         if (!onlyKind.isEmpty() && !QString::fromUtf8(kind.name).startsWith(onlyKind))
             continue;
@@ -256,7 +259,7 @@ int main(int argc, char** argv)
             const auto ours = LoadedView<LogViewWidget>(text);
             ours->setStyler(&styler);
             Settle(*ours);
-            const auto bare = LoadedView<QPlainTextEdit>(text);
+            const std::unique_ptr<QPlainTextEdit> bare = logOnly ? nullptr : LoadedView<QPlainTextEdit>(text);
             const std::vector<Step> steps = Steps(pasted);
             for (const Step& step : steps) {
                 if (!only.isEmpty() && !QString::fromUtf8(step.name).contains(only))
@@ -265,7 +268,7 @@ int main(int argc, char** argv)
                 for (int run = 0; run < runs; ++run) {
                     Timing timings[2];
                     QPlainTextEdit* views[2] = {ours.get(), bare.get()};
-                    for (int v = 0; v < 2; ++v) {
+                    for (int v = 0; v < (logOnly ? 1 : 2); ++v) {
                         QPlainTextEdit& view = *views[v];
                         view.activateWindow();
                         view.setFocus();
@@ -283,7 +286,7 @@ int main(int argc, char** argv)
                     f.pause.push_back(timings[0].longestPause);
                     f.idle.push_back(timings[0].untilIdle);
                     f.bare.push_back(timings[1].onScreen);
-                    f.ratio.push_back(timings[0].onScreen / timings[1].onScreen);
+                    f.ratio.push_back(logOnly ? 0 : timings[0].onScreen / timings[1].onScreen);
                 }
                 std::printf("| %s | %d | %s | %.0f ms | %.0f ms | %.0f ms | %.0f ms | %.2f |\n", step.name, size,
                             kind.name, Median(f.onScreen), Median(f.pause), Median(f.idle), Median(f.bare),

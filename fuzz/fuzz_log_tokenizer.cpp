@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(CarriedState::fromBlockState(next.toBlockState()) == next, "the carried state survives a block state");
         QList<StyledRun> again;
         Require(tokenizer.tokenize(line, state, again) == next && again == runs, "a line tokenizes the same twice");
+        Require(tokenizer.carry(line, state) == next, "reading only what a line leaves open gives the same");
         state = next;
     }
     return 0;

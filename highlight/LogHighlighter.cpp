@@ -118,14 +118,23 @@ const QTextCharFormat& LogHighlighter::formatOf(RunStyle style) const
     Q_UNREACHABLE();
 }
 
+CarriedState LogHighlighter::stateBefore(const QTextBlock& block) const
+{
+    const QTextBlock previous = block.previous();
+    return previous.isValid() ? CarriedState::fromBlockState(previous.userState()) : CarriedState::nothing();
+}
+
 int LogHighlighter::readLine(const QTextBlock& block)
 {
     runs_.clear();
-    const QTextBlock previous = block.previous();
-    const CarriedState start =
-        previous.isValid() ? CarriedState::fromBlockState(previous.userState()) : CarriedState::nothing();
     ++linesRead_;
-    return tokenizer_.tokenize(block.text(), start, runs_).toBlockState();
+    return tokenizer_.tokenize(block.text(), stateBefore(block), runs_).toBlockState();
+}
+
+int LogHighlighter::carriedBy(const QTextBlock& block)
+{
+    ++linesRead_;
+    return tokenizer_.carry(block.text(), stateBefore(block)).toBlockState();
 }
 
 bool LogHighlighter::applyRuns(QTextBlock& block)
@@ -160,25 +169,47 @@ void LogHighlighter::reportFormatChanges()
     changedTo_ = 0;
 }
 
-bool LogHighlighter::settle(QTextBlock& block, bool withFormats)
+void LogHighlighter::recordState(QTextBlock& block, int position, int state)
 {
-    const int state = readLine(block);
-    const bool changed = withFormats && applyRuns(block);
-    const QTextBlock next = block.next();
-    const int nextStart = next.isValid() ? next.position() : documentEnd();
+    const int nextStart = position + block.length();
     if (state != block.userState()) {
         block.setUserState(state);
         // The next line was coloured from what this one left open before.
-        if (next.isValid())
+        if (nextStart < documentEnd())
             dirtyEnd_ = std::max(dirtyEnd_, nextStart);
     }
-    if (withFormats && formatFrontier_ == stateFrontier_)
-        formatFrontier_ = nextStart;
-    stateFrontier_ = nextStart;
+    stateFrontier_ = std::min(nextStart, documentEnd());
     // Nothing left to read: an edit later starts a dirty stretch of its own.
     if (statesSettled())
         dirtyEnd_ = -1;
+}
+
+bool LogHighlighter::settle(QTextBlock& block, int position, bool withFormats)
+{
+    const int state = readLine(block);
+    const bool changed = withFormats && applyRuns(block);
+    if (withFormats && formatFrontier_ == stateFrontier_)
+        formatFrontier_ = std::min(position + block.length(), documentEnd());
+    recordState(block, position, state);
     return changed;
+}
+
+void LogHighlighter::settleStatesUpTo(const QTextBlock& stop)
+{
+    QTextBlock block = document_->findBlock(stateFrontier_);
+    int position = block.position();
+    // A long stretch reads faster from one copy of the whole text than line by line.
+    const bool wholeText = qint64(stop.position() - position) * 3 > documentEnd();
+    const QString text = wholeText ? document_->toRawText() : QString();
+    CarriedState state = stateBefore(block);
+    for (; block.isValid() && block != stop && !statesSettled(); block = block.next()) {
+        const int length = block.length();
+        ++linesRead_;
+        state = wholeText ? tokenizer_.carry(QStringView(text).sliced(position, length - 1), state)
+                          : tokenizer_.carry(block.text(), state);
+        recordState(block, position, state.toBlockState());
+        position += length;
+    }
 }
 
 void LogHighlighter::documentChanged(int from, int removed, int added)
@@ -202,7 +233,7 @@ void LogHighlighter::documentChanged(int from, int removed, int added)
     formatFrontier_ = std::min(formatFrontier_, first.position());
 
     // Within one line, the lines below change only if what it leaves open changes.
-    if (first != last || (after.isValid() && readLine(first) != first.userState()))
+    if (first != last || (after.isValid() && carriedBy(first) != first.userState()))
         Q_EMIT otherLinesMayChange();
     if (!slices_.isActive())
         slices_.start();
@@ -219,25 +250,23 @@ bool LogHighlighter::colourForDrawing(const QTextBlock& first, const QTextBlock&
         return false;
     // What the lines above leave open, read from the first line not yet settled; the
     // lines read on the way are coloured later, in slices.
-    if (!statesSettled() && stateFrontier_ < first.position()) {
-        for (QTextBlock block = document_->findBlock(stateFrontier_);
-             block.isValid() && !statesSettled() && block.position() < first.position(); block = block.next())
-            settle(block, false);
-    }
+    if (!statesSettled() && stateFrontier_ < first.position())
+        settleStatesUpTo(first);
     bool changed = false;
+    int position = first.position();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        if (!statesSettled() && block.position() == stateFrontier_) {
-            changed |= settle(block, true);
+        if (!statesSettled() && position == stateFrontier_) {
+            changed |= settle(block, position, true);
         } else {
             readLine(block);
             changed |= applyRuns(block);
         }
+        position += block.length();
         if (block == last)
             break;
     }
     if (formatFrontier_ >= first.position() && formatFrontier_ <= last.position()) {
-        const QTextBlock next = last.next();
-        formatFrontier_ = next.isValid() ? next.position() : documentEnd();
+        formatFrontier_ = last.position() + last.length();
         // Past the settled states every colour was right already.
         stateFrontier_ = std::max(stateFrontier_, formatFrontier_);
     }
@@ -256,12 +285,13 @@ void LogHighlighter::colourSlice()
     int count = 0;
     const auto sliceOver = [&] { return ++count % kLinesPerClockCheck == 0 && clock.elapsed() >= kSliceMs; };
     // The lines whose states are known but whose colours are not.
-    for (QTextBlock block = document_->findBlock(formatFrontier_);
-         block.isValid() && formatFrontier_ < stateFrontier_; block = block.next()) {
+    QTextBlock block = document_->findBlock(formatFrontier_);
+    int position = block.position();
+    for (; block.isValid() && formatFrontier_ < stateFrontier_; block = block.next()) {
         readLine(block);
         applyRuns(block);
-        const QTextBlock next = block.next();
-        formatFrontier_ = next.isValid() ? next.position() : documentEnd();
+        position += block.length();
+        formatFrontier_ = position;
         if (sliceOver()) {
             reportFormatChanges();
             slices_.start();
@@ -270,9 +300,11 @@ void LogHighlighter::colourSlice()
     }
     formatFrontier_ = stateFrontier_;
     // Then both, until what the lines leave open stops changing.
-    for (QTextBlock block = document_->findBlock(stateFrontier_); block.isValid() && !statesSettled();
-         block = block.next()) {
-        settle(block, true);
+    block = document_->findBlock(stateFrontier_);
+    position = block.position();
+    for (; block.isValid() && !statesSettled(); block = block.next()) {
+        settle(block, position, true);
+        position += block.length();
         if (sliceOver()) {
             reportFormatChanges();
             slices_.start();

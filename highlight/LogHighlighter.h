@@ -57,16 +57,27 @@ Q_SIGNALS:
 
 private:
     void documentChanged(int from, int removed, int added);
+    // What the line above block leaves open.
+    CarriedState stateBefore(const QTextBlock& block) const;
     // Reads the line with what the line above leaves open, into runs_; returns the
     // block state it leaves for the next line.
     int readLine(const QTextBlock& block);
+    // The block state the line leaves for the next one, read without its runs.
+    int carriedBy(const QTextBlock& block);
     // Hands the runs just read to the line's layout; returns whether its formats changed.
     bool applyRuns(QTextBlock& block);
     // Tells the document of the lines whose formats changed since the last report.
     void reportFormatChanges();
-    // Settles what block leaves open (the lines above it are settled), colouring it too
-    // when asked; moves the frontiers past it. Returns whether its formats changed.
-    bool settle(QTextBlock& block, bool withFormats);
+    // Settles what block, which starts at position, leaves open (the lines above it are
+    // settled), colouring it too when asked; moves the frontiers past it. Returns
+    // whether its formats changed.
+    bool settle(QTextBlock& block, int position, bool withFormats);
+    // Keeps state as what block, starting at position, leaves open; moves the state
+    // frontier past it.
+    void recordState(QTextBlock& block, int position, int state);
+    // Settles what the lines from the state frontier up to stop (not included) leave
+    // open, without colouring them.
+    void settleStatesUpTo(const QTextBlock& stop);
     bool statesSettled() const { return dirtyEnd_ < stateFrontier_; }
     int documentEnd() const;
     void colourSlice();

@@ -2,6 +2,7 @@
 
 #include "text/AsciiCase.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lumeran {
@@ -141,6 +142,27 @@ LogTokenizer::LogTokenizer(const TAdvCustomMemoStyler& styler)
             break;
         }
     }
+    for (const QString& opener : {commentLeft_, lineComment_}) {
+        if (!opener.isEmpty())
+            openerStarts_.append(opener.front());
+    }
+    for (const Bracket& bracket : std::as_const(brackets_))
+        openerStarts_.append(bracket.start);
+    asciiOpenerStart_.fill(false);
+    for (QChar c : std::as_const(openerStarts_)) {
+        if (c.unicode() < asciiOpenerStart_.size())
+            asciiOpenerStart_[c.unicode()] = true;
+        // Inside a number only its first character meets the rules that open things.
+        if (IsNumberPart(c))
+            carryNeedsRuns_ = true;
+        // Nor inside a keyword, matched without regard to case.
+        for (const Keyword& k : std::as_const(keywords_)) {
+            for (qsizetype i = 1; i < k.word.size(); ++i) {
+                if (k.word.sliced(i, 1).compare(QStringView(&c, 1), Qt::CaseInsensitive) == 0)
+                    carryNeedsRuns_ = true;
+            }
+        }
+    }
     asciiSymbolStyle_.fill(-1);
     for (auto it = symbols_.crbegin(); it != symbols_.crend(); ++it) {
         for (QChar c : it->characters) {
@@ -204,6 +226,89 @@ CarriedState LogTokenizer::tokenize(QStringView line, CarriedState state, QList<
         pos = end;
     }
     return state;
+}
+
+bool LogTokenizer::mayOpen(QChar c) const
+{
+    return c.unicode() < asciiOpenerStart_.size() ? asciiOpenerStart_[c.unicode()] : openerStarts_.contains(c);
+}
+
+CarriedState LogTokenizer::carry(QStringView line, CarriedState state) const
+{
+    if (state.open == CarriedState::String && (state.element < 0 || state.element >= brackets_.size()))
+        state = CarriedState::nothing();
+    // Most lines hold nothing that could change what is open: one look at each character.
+    switch (state.open) {
+    case CarriedState::Nothing:
+        if (std::none_of(line.begin(), line.end(), [this](QChar c) { return mayOpen(c); }))
+            return state;
+        break;
+    case CarriedState::BraceComment:
+        if (commentRight_.isEmpty() || !line.contains(commentRight_.front()))
+            return state;
+        break;
+    case CarriedState::String:
+        if (!line.contains(brackets_.at(state.element).end))
+            return state;
+        break;
+    }
+    if (carryNeedsRuns_) {
+        QList<StyledRun> runs;
+        return tokenize(line, state, runs);
+    }
+    const int length = int(line.size());
+    int pos = 0;
+    while (pos < length) {
+        const bool spaces = line[pos] == kSpace;
+        int end = pos + 1;
+        while (end < length && (line[end] == kSpace) == spaces)
+            ++end;
+        if ((spaces || !IsUrlPiece(line.sliced(pos, end - pos))) && !carryThroughPiece(line, pos, end, state))
+            break;
+        pos = end;
+    }
+    return state;
+}
+
+bool LogTokenizer::carryThroughPiece(QStringView line, int from, int end, CarriedState& state) const
+{
+    const QStringView piece = line.first(end);
+    int i = from;
+    while (i < end) {
+        if (state.open == CarriedState::BraceComment) {
+            const qsizetype close = commentRight_.isEmpty() ? -1 : piece.indexOf(commentRight_, i);
+            if (close < 0)
+                return true;
+            state = CarriedState::nothing();
+            i = int(close + commentRight_.size());
+            continue;
+        }
+        if (state.open == CarriedState::String) {
+            const qsizetype close = piece.indexOf(brackets_.at(state.element).end, i);
+            if (close < 0)
+                return true;
+            state = CarriedState::nothing();
+            i = int(close + 1);
+            continue;
+        }
+        const QChar c = line[i];
+        if (!mayOpen(c)) {
+            ++i;
+            continue;
+        }
+        if (StartsWithAt(line, i, end, commentLeft_)) {
+            state = CarriedState::braceComment();
+            i += int(commentLeft_.size());
+            continue;
+        }
+        if (StartsWithAt(line, i, end, lineComment_))
+            return false;
+        const int bracket = bracketStyleOpenedBy(c);
+        if (bracket >= 0)
+            state = CarriedState::string(bracket);
+        ++i;
+    }
+    return true;
 }
 
 // Applies the rules in their order at each position of one piece that is no URL.

@@ -74,6 +74,10 @@ public:
     // style merged, and returns what the line leaves open for the next one.
     CarriedState tokenize(QStringView line, CarriedState state, QList<StyledRun>& runs) const;
 
+    // What line leaves open for the next one, exactly as tokenize returns it, without
+    // cutting it into runs: what a view reads of the lines above those it draws.
+    CarriedState carry(QStringView line, CarriedState state) const;
+
 private:
     struct Bracket {
         int element;
@@ -92,6 +96,10 @@ private:
 
     void scanPiece(QStringView line, int from, int end, CarriedState& state, bool& inLineComment,
                    RunSink& sink) const;
+    // The rules of scanPiece that open or close something, over one piece that is no
+    // URL; returns false once a line comment opens, after which nothing changes.
+    bool carryThroughPiece(QStringView line, int from, int end, CarriedState& state) const;
+    bool mayOpen(QChar c) const;
     int symbolStyleOf(QChar c) const;
     bool isSymbol(QChar c) const;
     int bracketStyleOpenedBy(QChar c) const;
@@ -106,6 +114,13 @@ private:
     // The symbol style of each ASCII character, or -1: the quick answer for the
     // characters nearly every log line is made of.
     std::array<int, 128> asciiSymbolStyle_;
+    // The first characters of what opens a comment or a string: only where one of them
+    // stands can a line open anything.
+    QString openerStarts_;
+    std::array<bool, 128> asciiOpenerStart_;
+    // Whether a number or a keyword may swallow such a character, which then opens
+    // nothing: carry has to take the runs' path to know.
+    bool carryNeedsRuns_ = false;
 };
 
 } // namespace lumeran

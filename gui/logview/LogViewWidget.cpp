@@ -55,12 +55,30 @@ QString WithoutBlockBreaks(QString line)
 QString PlainText(QString selected)
 {
     for (QChar& c : selected) {
+        // Below the no-break space nothing is replaced: most characters stop here.
+        if (c.unicode() < QChar::Nbsp)
+            continue;
         if (BreaksALine(c))
             c = u'\n';
         else if (c == QChar::Nbsp)
             c = u' ';
     }
     return selected;
+}
+
+// The selected text, raw. A copy of the whole text is several times faster per character
+// than gathering the selection piece by piece, so a large selection is cut from it.
+QString SelectedRawText(const QTextCursor& cursor)
+{
+    const QTextDocument* document = cursor.document();
+    const int start = cursor.selectionStart();
+    const int length = cursor.selectionEnd() - start;
+    if (qint64(length) * 4 < document->characterCount())
+        return cursor.selectedText();
+    QString text = document->toRawText();
+    text.truncate(start + length);
+    text.remove(0, start);
+    return text;
 }
 
 const QColor kSelectionNavy(0, 0, 128);
@@ -545,7 +563,7 @@ void LogViewWidget::mouseMoveEvent(QMouseEvent* event)
 QMimeData* LogViewWidget::createMimeDataFromSelection() const
 {
     auto data = std::make_unique<QMimeData>();
-    data->setText(PlainText(textCursor().selectedText()));
+    data->setText(PlainText(SelectedRawText(textCursor())));
     return data.release();
 }
 

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void stylerElementStyles();
     void carriedState_data();
     void carriedState();
+    void carryWhereANumberOrKeywordSwallowsAnOpener_data();
+    void carryWhereANumberOrKeywordSwallowsAnOpener();
     void blockStateOfTheFirstLine();
     void urlPieceAt_data();
     void urlPieceAt();
@@ -173,6 +175,42 @@ void TestLogTokenizer::carriedState()
     QList<StyledRun> runs;
     const CarriedState end = tokenizer.tokenize(line, CarriedState::fromBlockState(before), runs);
     QCOMPARE(end.toBlockState(), after);
+    // Reading only what the line leaves open gives the same.
+    QCOMPARE(tokenizer.carry(line, CarriedState::fromBlockState(before)).toBlockState(), after);
+}
+
+void TestLogTokenizer::carryWhereANumberOrKeywordSwallowsAnOpener_data()
+{
+    QTest::addColumn<QString>("commentLeft");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("after");
+    QTest::newRow("quote inside a keyword") << u"{"_s << u"x\"y"_s << u"a x\"y b"_s << kNothing;
+    QTest::newRow("quote after the keyword") << u"{"_s << u"x\"y"_s << u"x\"z b"_s << kQuote;
+    QTest::newRow("opener inside a number") << u"e{"_s << u"none"_s << u"1e{ b"_s << kNothing;
+    QTest::newRow("opener after a number") << u"e{"_s << u"none"_s << u"1 e{ b"_s << kBrace;
+}
+
+void TestLogTokenizer::carryWhereANumberOrKeywordSwallowsAnOpener()
+{
+    QFETCH(QString, commentLeft);
+    QFETCH(QString, keyword);
+    QFETCH(QString, line);
+    QFETCH(int, after);
+    TAdvCustomMemoStyler styler;
+    styler.MultiCommentLeft = commentLeft;
+    styler.MultiCommentRight = u"}"_s;
+    styler.LineComment = u"//"_s;
+    TElementStyle word;
+    word.KeyWords = QStringList{keyword};
+    TElementStyle quote;
+    quote.StyleType = TStyleType::stBracket;
+    quote.BracketStart = quote.BracketEnd = u'"';
+    styler.AllStyles = {word, quote};
+    const LogTokenizer tokenizer(styler);
+    QList<StyledRun> runs;
+    QCOMPARE(tokenizer.tokenize(line, CarriedState::nothing(), runs).toBlockState(), after);
+    QCOMPARE(tokenizer.carry(line, CarriedState::nothing()).toBlockState(), after);
 }
 
 void TestLogTokenizer::blockStateOfTheFirstLine()

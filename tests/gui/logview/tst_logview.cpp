@@ -703,20 +703,26 @@ void TestLogView::undoAndRedoKeys()
 void TestLogView::copyAndCutGivePlainTextOnly_data()
 {
     QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("copied");
     QTest::addColumn<QString>("textAfter");
-    QTest::newRow("copy") << false << u"[OK]     \"CN=x\"\nab"_s;
-    QTest::newRow("cut") << true << u"[OK]     \"CN=b"_s;
+    QTest::newRow("copy") << false << 13 << u"x\"\na"_s << u"[OK]     \"CN=x\"\nab"_s;
+    QTest::newRow("cut") << true << 13 << u"x\"\na"_s << u"[OK]     \"CN=b"_s;
+    // Most of the text is taken from a copy of the whole, cut to the selection.
+    QTest::newRow("copy of most of the text") << false << 3 << u"]     \"CN=x\"\na"_s << u"[OK]     \"CN=x\"\nab"_s;
 }
 
 void TestLogView::copyAndCutGivePlainTextOnly()
 {
     QFETCH(bool, cut);
+    QFETCH(int, from);
+    QFETCH(QString, copied);
     QFETCH(QString, textAfter);
     LogViewWidget view;
     view.setStyler(&styler_);
     view.clear();
     view.append(u"[OK]     \"CN=x\"\rab"_s);
-    Select(view, 13, 17);
+    Select(view, from, 17);
     if (cut)
         view.cut();
     else
@@ -724,7 +730,7 @@ void TestLogView::copyAndCutGivePlainTextOnly()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
     QCOMPARE(data->formats(), QStringList{u"text/plain"_s});
-    QCOMPARE(data->text(), u"x\"\na"_s);
+    QCOMPARE(data->text(), copied);
     QCOMPARE(view.toPlainText(), textAfter);
 }
 
