@@ -6,6 +6,7 @@
 #include "text/Fields.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace lumeran {
 
@@ -47,15 +48,12 @@ QString ReplaceAllIgnoringCase(const QString& text, const QString& pattern, cons
 
 // A ";" would shift the fields when the line is read back, a line break would split
 // it and a NUL would end it where text is handed on zero-terminated: any of them could
-// make another object's text stand where the DN is read.
-QString RecordValue(const QString& value)
+// make another object's text stand where the DN is read. Appended with its ";".
+void AppendRecordValue(QString& line, const QString& value)
 {
-    QString safe = value;
-    for (QChar& c : safe) {
-        if (c == u';' || c == u'\r' || c == u'\n' || c == u'\0')
-            c = u' ';
-    }
-    return safe;
+    for (const QChar c : value)
+        line += (c == u';' || c == u'\r' || c == u'\n' || c == u'\0') ? QChar(u' ') : c;
+    line += u';';
 }
 
 } // namespace
@@ -63,8 +61,12 @@ QString RecordValue(const QString& value)
 QString BuildUserRecordLine(const QString& title, const QString& firstName, const QString& lastName,
                             const QString& userId, const QString& dn)
 {
-    return RecordValue(title) + u';' + RecordValue(firstName) + u';' + RecordValue(lastName) + u';'
-        + RecordValue(userId) + u';' + DnForLogLine(dn);
+    QString line;
+    line.reserve(title.size() + firstName.size() + lastName.size() + userId.size() + dn.size() + 4);
+    for (const QString* value : {&title, &firstName, &lastName, &userId})
+        AppendRecordValue(line, *value);
+    line += DnForLogLine(dn);
+    return line;
 }
 
 QString ExpandCNFormula(const QString& formula, const QString& line)

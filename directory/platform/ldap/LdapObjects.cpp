@@ -18,6 +18,9 @@ namespace lumeran::platform::ldapcommon {
 
 namespace {
 
+// Case-sensitive, as the provider name is.
+constexpr QStringView kProvider = u"LDAP://";
+
 // A base read of the object; every attribute the server returns goes into values,
 // and every one asked for by name that it does not return is marked absent.
 quint32 ReadEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn, const QByteArrayList& requested,
@@ -77,11 +80,12 @@ quint32 BindEntry(ConnectionPool& pool, const QString& identity, RecentBind& rec
 
 class LdapObject final : public DirectoryObject {
 public:
-    // fromStore: the search store holds the object's values; values: what the bind read.
-    LdapObject(LdapObjects::Shared& layer, QByteArray uri, QString dn, QString identity, bool fromStore,
-               AttributeValues values)
+    // storeKey: the object's DN in UTF-8 when the search store holds its values; values:
+    // what the bind read.
+    LdapObject(LdapObjects::Shared& layer, QByteArray uri, QString dn, QString identity,
+               std::optional<QByteArray> storeKey, AttributeValues values)
         : layer_(layer), uri_(std::move(uri)), dn_(std::move(dn)), identity_(std::move(identity)),
-          fromStore_(fromStore), values_(std::move(values))
+          storeKey_(std::move(storeKey)), values_(std::move(values))
     {
     }
 
@@ -90,21 +94,21 @@ public:
         value.clear();
         const QString key = attribute.toLower();
         layer_.asked.add(key);
-        if (!values_.contains(key) && fromStore_) {
-            QVariant stored;
-            if (layer_.store.take(uri_, identity_, dn_, key, stored))
-                values_.insert(key, stored);
+        auto found = values_.constFind(key);
+        if (found == values_.cend()) {
+            QVariant read;
+            if (!storeKey_ || !layer_.store.take(uri_, identity_, *storeKey_, key, read)) {
+                // Not read at the bind: one more read names it (also for the attributes a
+                // server only returns when asked by name).
+                AttributeValues asked;
+                const quint32 rc = ReadEntry(layer_.pool, uri_, dn_, {attribute.toUtf8()}, &asked);
+                if (rc != kLdapSuccess)
+                    return HresultForLdapCode(rc);
+                read = asked.value(key);
+            }
+            found = values_.insert(key, read);
         }
-        if (!values_.contains(key)) {
-            // Not read at the bind: one more read names it (also for the attributes a
-            // server only returns when asked by name).
-            AttributeValues asked;
-            const quint32 rc = ReadEntry(layer_.pool, uri_, dn_, {attribute.toUtf8()}, &asked);
-            if (rc != kLdapSuccess)
-                return HresultForLdapCode(rc);
-            values_.insert(key, asked.value(key));
-        }
-        value = values_.value(key);
+        value = *found;
         return value.isValid() ? kSOk : kEAdsPropertyNotFound;
     }
 
@@ -136,7 +140,8 @@ public:
             ConnectionPool::Retry::Never);
         if (rc != kLdapSuccess)
             return rc == kLdapTimeout ? HresultForLdapCode(rc) : BindFailure(layer_.pool.wire(), rc);
-        moved = std::make_unique<LdapObject>(layer_, uri_, newName + u',' + dn_, identity_, false, AttributeValues{});
+        moved = std::make_unique<LdapObject>(layer_, uri_, newName + u',' + dn_, identity_, std::nullopt,
+                                             AttributeValues{});
         return kSOk;
     }
 
@@ -145,7 +150,7 @@ private:
     QByteArray uri_;
     QString dn_;
     QString identity_;
-    bool fromStore_;
+    std::optional<QByteArray> storeKey_;
     AttributeValues values_;
 };
 
@@ -174,10 +179,13 @@ LdapObjects::LdapObjects(ConnectionPool& pool, AskedAttributes& asked, SearchSto
 
 bool ParseAdsPath(const QString& path, QString& server, QString& dn)
 {
-    static const QString prefix = QStringLiteral("LDAP://");
-    if (!path.startsWith(prefix)) // the provider name is case-sensitive
-        return false;
-    return SplitObjectPath(path.mid(prefix.size()), server, dn);
+    return path.startsWith(kProvider) && SplitObjectPath(path.mid(kProvider.size()), server, dn);
+}
+
+bool ParseAdsPath(const QString& path, QString& server, QString& dn,
+                  const std::function<bool(const QString&)>& namesServer)
+{
+    return path.startsWith(kProvider) && SplitObjectPath(path.mid(kProvider.size()), server, dn, namesServer);
 }
 
 HRESULT LdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object)
@@ -185,9 +193,9 @@ HRESULT LdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::u
     object.reset();
     QString server;
     QString dn;
-    if (!path || !ParseAdsPath(QString::fromUtf16(path), server, dn))
+    if (!path || !serverUris_.parseAdsPath(QString::fromUtf16(path), server, dn))
         return kEAdsBadPathname;
-    const std::optional<QByteArray> serverUri = LdapUriFor(server, kDefaultLdapPort);
+    const std::optional<QByteArray> serverUri = serverUris_.uriFor(server);
     if (!serverUri)
         return kEAdsBadPathname;
     const QByteArray& uri = *serverUri;
@@ -195,9 +203,12 @@ HRESULT LdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::u
     // Reading binds with the attributes readers ask for, unless the last search found
     // the object; a container only has to exist and be visible.
     const bool reading = iid == ObjectInterface::IADs;
-    if (reading && shared_.store.holds(uri, identity, dn)) {
-        object = std::make_unique<LdapObject>(shared_, uri, dn, std::move(identity), true, AttributeValues{});
-        return kSOk;
+    if (reading) {
+        if (QByteArray key = dn.toUtf8(); shared_.store.holds(uri, identity, key)) {
+            object = std::make_unique<LdapObject>(shared_, uri, dn, std::move(identity), std::move(key),
+                                                  AttributeValues{});
+            return kSOk;
+        }
     }
     AttributeValues values;
     const quint32 rc = reading
@@ -205,7 +216,7 @@ HRESULT LdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::u
         : BindEntry(shared_.pool, identity, shared_.recentContainer, uri, dn, {kNoAttributes}, values);
     if (rc != kLdapSuccess)
         return BindFailure(shared_.pool.wire(), rc);
-    object = std::make_unique<LdapObject>(shared_, uri, dn, std::move(identity), false, std::move(values));
+    object = std::make_unique<LdapObject>(shared_, uri, dn, std::move(identity), std::nullopt, std::move(values));
     return kSOk;
 }
 

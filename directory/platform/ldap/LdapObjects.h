@@ -7,6 +7,9 @@
 
 #include "directory/platform/ObjectLayer.h"
 #include "directory/platform/ldap/RecentBind.h"
+#include "directory/platform/ldap/ServerUris.h"
+
+#include <functional>
 
 namespace lumeran::platform::ldapcommon {
 
@@ -35,6 +38,7 @@ public:
 
 private:
     Shared shared_;
+    ServerUris serverUris_;
 };
 
 // The port of a path's server that names none.
@@ -50,5 +54,8 @@ quint32 ProbeEntry(ConnectionPool& pool, const QByteArray& uri, const QString& d
 
 // Splits "LDAP://server/DN"; false when the text is no such path.
 bool ParseAdsPath(const QString& path, QString& server, QString& dn);
+// The same, with namesServer telling which server texts are accepted (SplitObjectPath).
+bool ParseAdsPath(const QString& path, QString& server, QString& dn,
+                  const std::function<bool(const QString&)>& namesServer);
 
 } // namespace lumeran::platform::ldapcommon

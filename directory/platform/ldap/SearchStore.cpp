@@ -111,17 +111,17 @@ bool SearchStore::serves(const QByteArray& uri, const QString& identity) const
     return !entries_.isEmpty() && uri == uri_ && identity == identity_;
 }
 
-bool SearchStore::holds(const QByteArray& uri, const QString& identity, const QString& dn) const
+bool SearchStore::holds(const QByteArray& uri, const QString& identity, const QByteArray& dn) const
 {
-    return serves(uri, identity) && entries_.contains(dn.toUtf8());
+    return serves(uri, identity) && entries_.contains(dn);
 }
 
-bool SearchStore::take(const QByteArray& uri, const QString& identity, const QString& dn, const QString& lowerAttribute,
-                       QVariant& value)
+bool SearchStore::take(const QByteArray& uri, const QString& identity, const QByteArray& dn,
+                       const QString& lowerAttribute, QVariant& value)
 {
     if (!serves(uri, identity))
         return false;
-    const QByteArray key = dn.toUtf8();
+    const QByteArray& key = dn;
     const auto entry = entries_.find(key);
     if (entry == entries_.end())
         return false;

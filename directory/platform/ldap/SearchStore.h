@@ -33,12 +33,12 @@ public:
     void begin(const QByteArray& uri, const QString& identity, const QByteArrayList& attributes);
     // Keeps one entry of that search's result, unless the bound is reached.
     void keep(const QByteArray& dn, const WireEntry& entry);
-    // Whether it holds an entry for the object: the search found it, and a read of it
-    // needs no bind on the server.
-    bool holds(const QByteArray& uri, const QString& identity, const QString& dn) const;
+    // Whether it holds an entry for the object (its DN in UTF-8): the search found it,
+    // and a read of it needs no bind on the server.
+    bool holds(const QByteArray& uri, const QString& identity, const QByteArray& dn) const;
     // The values the search fetched of the object's attribute (an invalid value when the
     // object has none); false when it does not hold them.
-    bool take(const QByteArray& uri, const QString& identity, const QString& dn, const QString& lowerAttribute,
+    bool take(const QByteArray& uri, const QString& identity, const QByteArray& dn, const QString& lowerAttribute,
               QVariant& value);
     // A change on the server: the store goes when it holds that server's entries.
     void forget(const QByteArray& uri);

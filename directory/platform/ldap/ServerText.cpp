@@ -137,6 +137,13 @@ std::optional<QByteArray> LdapUriFor(const QString& serverText, quint32 port)
 
 bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn)
 {
+    return SplitObjectPath(afterProvider, server, dn,
+                           [](const QString& text) { return LdapUriFor(text, 389).has_value(); });
+}
+
+bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn,
+                     const std::function<bool(const QString&)>& namesServer)
+{
     server.clear();
     dn.clear();
     // The first "/" that ends an accepted server text and starts something a DN can
@@ -144,13 +151,13 @@ bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn)
     // "x/CN=...", and the slashes of a URI stay with it.
     for (qsizetype slash = afterProvider.indexOf(u'/'); slash >= 0; slash = afterProvider.indexOf(u'/', slash + 1)) {
         const QString candidate = afterProvider.left(slash);
-        if (!CanStartADn(afterProvider.mid(slash + 1)) || !LdapUriFor(candidate, 389))
+        if (!CanStartADn(afterProvider.mid(slash + 1)) || !namesServer(candidate))
             continue;
         server = candidate;
         dn = afterProvider.mid(slash + 1);
         return true;
     }
-    if (!LdapUriFor(afterProvider, 389))
+    if (!namesServer(afterProvider))
         return false;
     server = afterProvider;
     return true;

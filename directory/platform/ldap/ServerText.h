@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace lumeran::platform::ldapcommon {
@@ -20,5 +21,10 @@ std::optional<QByteArray> LdapUriFor(const QString& serverText, quint32 port);
 // the server is the part before the first "/" that ends an accepted server text (a
 // URI's own "//" and a trailing "/" belong to it). False when no prefix is accepted.
 bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn);
+
+// The same split, with namesServer telling which texts LdapUriFor accepts (for a caller
+// that remembers its answers).
+bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn,
+                     const std::function<bool(const QString&)>& namesServer);
 
 } // namespace lumeran::platform::ldapcommon
