@@ -67,7 +67,8 @@ public:
     // One request. With a page size, cookie carries where the next page starts (empty
     // before the first page; empty again after the last). answered: whether the server
     // sent a result (also for a failure it reports), rather than the call failing in
-    // the client.
+    // the client. Entries may be visited as they arrive, before the result: when none
+    // comes (answered false), the entries visited are no part of any result.
     virtual quint32 search(WireSession* session, const WireSearch& request, QByteArray& cookie,
                            const EntryVisitor& visit, bool& answered) = 0;
     // Gives the object dn the name newRdn, inside newParent when it is not null; the old

@@ -128,9 +128,14 @@ quint32 PagedLdapClient::searchSync(LdapSession* session, const char16_t* base, 
     quint32 rc = kLdapSuccess;
     do {
         bool answered = false;
+        const size_t pageStart = paged->entries.size();
         rc = wire_.search(Wire(session), request, cookie, visit, answered);
         if (answered)
             ++paged->pages;
+        else
+            paged->entries.resize(pageStart); // entries of a page that never ended
+        if (store_)
+            store_->pageEnded(answered);
     } while (rc == kLdapSuccess && !cookie.isEmpty());
 
     rc = unanswered(session, rc);

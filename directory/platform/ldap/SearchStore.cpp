@@ -104,6 +104,20 @@ void SearchStore::keep(const QByteArray& dn, const WireEntry& entry)
     kept.unread = attributes_.size() == kMostAttributes ? ~quint32(0) : (quint32(1) << attributes_.size()) - 1;
     entries_.insert(dn, std::move(kept));
     bytes_ += cost;
+    pageKept_.append(dn);
+}
+
+void SearchStore::pageEnded(bool answered)
+{
+    if (!answered) {
+        for (const QByteArray& dn : std::as_const(pageKept_)) {
+            if (const auto entry = entries_.constFind(dn); entry != entries_.cend()) {
+                bytes_ -= dn.size() + entry->values.size() + kEntryOverhead;
+                entries_.erase(entry);
+            }
+        }
+    }
+    pageKept_.clear();
 }
 
 bool SearchStore::serves(const QByteArray& uri, const QString& identity) const
@@ -146,6 +160,7 @@ void SearchStore::forget(const QByteArray& uri)
 void SearchStore::clear()
 {
     entries_ = {};
+    pageKept_.clear();
     bytes_ = 0;
     attributes_.clear();
 }

@@ -33,6 +33,9 @@ public:
     void begin(const QByteArray& uri, const QString& identity, const QByteArrayList& attributes);
     // Keeps one entry of that search's result, unless the bound is reached.
     void keep(const QByteArray& dn, const WireEntry& entry);
+    // The page whose entries were kept since the last call ended: with its result
+    // (answered), they stay; without, they go, as they are no part of the result.
+    void pageEnded(bool answered);
     // Whether it holds an entry for the object (its DN in UTF-8): the search found it,
     // and a read of it needs no bind on the server.
     bool holds(const QByteArray& uri, const QString& identity, const QByteArray& dn) const;
@@ -62,6 +65,7 @@ private:
     QString identity_;
     QByteArrayList attributes_;
     QHash<QByteArray, Entry> entries_;
+    QByteArrayList pageKept_; // the entries kept since the last page ended
     qsizetype bytes_ = 0;
     qsizetype bound_;
 };

@@ -6,6 +6,7 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -88,6 +89,23 @@ timeval AnswerTimeout(LDAP* ld)
     const bool read = ldap_get_option(ld, LDAP_OPT_TIMEOUT, &raw) == LDAP_OPT_SUCCESS;
     const LdapTimeval configured(raw);
     return read && configured ? *configured : timeval{kAnswerTimeoutSeconds, 0};
+}
+
+AnswerDeadline::AnswerDeadline(timeval timeout)
+{
+    if (timeout.tv_sec >= 0)
+        end_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout.tv_sec)
+            + std::chrono::microseconds(timeout.tv_usec);
+}
+
+timeval* AnswerDeadline::remaining(timeval& left) const
+{
+    if (!end_)
+        return nullptr;
+    using namespace std::chrono;
+    const microseconds rest = std::max(duration_cast<microseconds>(*end_ - steady_clock::now()), microseconds(0));
+    left = timeval{time_t(rest.count() / 1000000), suseconds_t(rest.count() % 1000000)};
+    return &left;
 }
 
 int BindAsCurrentUser(LDAP* ld)

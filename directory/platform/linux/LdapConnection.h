@@ -10,6 +10,8 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 namespace lumeran::platform::linuxos {
@@ -23,6 +25,19 @@ LdapHandle OpenLdapSession(const QByteArray& uri);
 
 // How long the session waits for the answer to one request.
 timeval AnswerTimeout(LDAP* ld);
+
+// The end of the wait for one answer that comes in several messages (the entries of a
+// search page, then its result): each call waits for what is left of it.
+class AnswerDeadline {
+public:
+    // A negative time-out: no end.
+    explicit AnswerDeadline(timeval timeout);
+    // What is left, never below zero; null when there is no end.
+    timeval* remaining(timeval& left) const;
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> end_;
+};
 
 // Binds as the user who runs the program: no name, no password. A libldap code.
 int BindAsCurrentUser(LDAP* ld);
