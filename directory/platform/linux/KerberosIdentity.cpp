@@ -19,7 +19,13 @@ QString KerberosIdentity::currentPrincipal()
 {
     if (!context_ || krb5_cc_set_default_name(context_.get(), nullptr) != 0)
         return {};
-    const std::optional<CacheFileState> state = fileCacheState();
+    const char* name = krb5_cc_default_name(context_.get());
+    const auto now = std::chrono::steady_clock::now();
+    if (lastState_ && name && lastName_ == name && now - lastLook_ < kRecheck)
+        return lastPrincipal_;
+    const std::optional<CacheFileState> state = fileCacheState(QByteArray(name));
+    lastName_ = name;
+    lastLook_ = now;
     if (state && lastState_ && *state == *lastState_)
         return lastPrincipal_;
     lastPrincipal_ = readPrincipal();
@@ -28,9 +34,8 @@ QString KerberosIdentity::currentPrincipal()
 }
 
 // The state of the default cache when it is a file; nothing for other cache types.
-std::optional<KerberosIdentity::CacheFileState> KerberosIdentity::fileCacheState() const
+std::optional<KerberosIdentity::CacheFileState> KerberosIdentity::fileCacheState(const QByteArray& name) const
 {
-    const QByteArray name = krb5_cc_default_name(context_.get());
     QByteArray path = name;
     if (path.startsWith("FILE:"))
         path = path.mid(5);
