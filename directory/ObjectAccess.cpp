@@ -39,7 +39,13 @@ bool AnyHoldsNul(std::initializer_list<QStringView> texts)
 
 QString AdsPath(const QString& server, const QString& dn)
 {
-    return QStringLiteral("LDAP://%1/%2").arg(server, dn);
+    QString path;
+    path.reserve(7 + server.size() + 1 + dn.size());
+    path += u"LDAP://";
+    path += server;
+    path += u'/';
+    path += dn;
+    return path;
 }
 
 QString VariantToText(const QVariant& value)

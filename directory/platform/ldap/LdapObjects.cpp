@@ -94,21 +94,18 @@ public:
         value.clear();
         const QString key = attribute.toLower();
         layer_.asked.add(key);
-        auto found = values_.constFind(key);
-        if (found == values_.cend()) {
-            QVariant read;
-            if (!storeKey_ || !layer_.store.take(uri_, identity_, *storeKey_, key, read)) {
-                // Not read at the bind: one more read names it (also for the attributes a
-                // server only returns when asked by name).
-                AttributeValues asked;
-                const quint32 rc = ReadEntry(layer_.pool, uri_, dn_, {attribute.toUtf8()}, &asked);
-                if (rc != kLdapSuccess)
-                    return HresultForLdapCode(rc);
-                read = asked.value(key);
-            }
-            found = values_.insert(key, read);
+        // Values from the store stay there until each of the object's has been read once.
+        if (const auto found = values_.constFind(key); found != values_.cend()) {
+            value = *found;
+        } else if (!storeKey_ || !layer_.store.take(uri_, identity_, *storeKey_, key, value)) {
+            // Not read at the bind: one more read names it (also for the attributes a
+            // server only returns when asked by name).
+            AttributeValues asked;
+            const quint32 rc = ReadEntry(layer_.pool, uri_, dn_, {attribute.toUtf8()}, &asked);
+            if (rc != kLdapSuccess)
+                return HresultForLdapCode(rc);
+            value = *values_.insert(key, asked.value(key));
         }
-        value = *found;
         return value.isValid() ? kSOk : kEAdsPropertyNotFound;
     }
 
