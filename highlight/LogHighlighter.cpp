@@ -57,6 +57,9 @@ namespace {
 constexpr int kSliceMs = 8;
 // How many lines a slice colours between looks at its clock.
 constexpr int kLinesPerClockCheck = 64;
+// After an edit the slices wait this long for a view to draw the edited lines (a drawing
+// starts them at once), so that no slice runs between a key and its lines on screen.
+constexpr int kSlicesAfterEditMs = 50;
 
 } // namespace
 
@@ -80,9 +83,8 @@ LogHighlighter::LogHighlighter(const TAdvCustomMemoStyler& styler, const TCharSt
     connect(document, &QTextDocument::contentsChange, this, &LogHighlighter::documentChanged);
     dirtyEnd_ = document->lastBlock().position();
     slices_.setSingleShot(true);
-    slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, &LogHighlighter::colourSlice);
-    slices_.start();
+    slices_.start(0);
 }
 
 LogHighlighter::~LogHighlighter()
@@ -236,7 +238,7 @@ void LogHighlighter::documentChanged(int from, int removed, int added)
     if (first != last || (after.isValid() && carriedBy(first) != first.userState()))
         Q_EMIT otherLinesMayChange();
     if (!slices_.isActive())
-        slices_.start();
+        slices_.start(kSlicesAfterEditMs);
 }
 
 bool LogHighlighter::colouringPending() const
@@ -271,8 +273,8 @@ bool LogHighlighter::colourForDrawing(const QTextBlock& first, const QTextBlock&
         stateFrontier_ = std::max(stateFrontier_, formatFrontier_);
     }
     reportFormatChanges();
-    if (colouringPending() && !slices_.isActive())
-        slices_.start();
+    if (colouringPending())
+        slices_.start(0);
     return changed;
 }
 
@@ -294,7 +296,7 @@ void LogHighlighter::colourSlice()
         formatFrontier_ = position;
         if (sliceOver()) {
             reportFormatChanges();
-            slices_.start();
+            slices_.start(0);
             return;
         }
     }
@@ -307,7 +309,7 @@ void LogHighlighter::colourSlice()
         position += block.length();
         if (sliceOver()) {
             reportFormatChanges();
-            slices_.start();
+            slices_.start(0);
             return;
         }
     }
