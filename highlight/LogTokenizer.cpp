@@ -206,12 +206,13 @@ int LogTokenizer::keywordStyleOf(QStringView word) const
     return -1;
 }
 
-CarriedState LogTokenizer::tokenize(QStringView line, CarriedState state, QList<StyledRun>& runs) const
+namespace {
+
+// Calls piece(start, end, url) for each maximal run of spaces or of other characters, in
+// line order, while it returns true; url tells a piece drawn whole as a URL.
+template <class Piece>
+void ForEachPiece(QStringView line, Piece piece)
 {
-    if (state.open == CarriedState::String && (state.element < 0 || state.element >= brackets_.size()))
-        state = CarriedState::nothing();
-    RunSink sink(runs);
-    bool inLineComment = false;
     const int length = int(line.size());
     int pos = 0;
     while (pos < length) {
@@ -219,12 +220,34 @@ CarriedState LogTokenizer::tokenize(QStringView line, CarriedState state, QList<
         int end = pos + 1;
         while (end < length && (line[end] == kSpace) == spaces)
             ++end;
-        if (!spaces && IsUrlPiece(line.sliced(pos, end - pos)))
-            sink.add(pos, end - pos, RunStyle::url());
-        else
-            scanPiece(line, pos, end, state, inLineComment, sink);
+        if (!piece(pos, end, !spaces && IsUrlPiece(line.sliced(pos, end - pos))))
+            return;
         pos = end;
     }
+}
+
+} // namespace
+
+CarriedState LogTokenizer::validated(CarriedState state) const
+{
+    // A string of a bracket style the styler does not have reads as nothing open.
+    if (state.open == CarriedState::String && (state.element < 0 || state.element >= brackets_.size()))
+        return CarriedState::nothing();
+    return state;
+}
+
+CarriedState LogTokenizer::tokenize(QStringView line, CarriedState state, QList<StyledRun>& runs) const
+{
+    state = validated(state);
+    RunSink sink(runs);
+    bool inLineComment = false;
+    ForEachPiece(line, [&](int start, int end, bool url) {
+        if (url)
+            sink.add(start, end - start, RunStyle::url());
+        else
+            scanPiece(line, start, end, state, inLineComment, sink);
+        return true;
+    });
     return state;
 }
 
@@ -235,8 +258,7 @@ bool LogTokenizer::mayOpen(QChar c) const
 
 CarriedState LogTokenizer::carry(QStringView line, CarriedState state) const
 {
-    if (state.open == CarriedState::String && (state.element < 0 || state.element >= brackets_.size()))
-        state = CarriedState::nothing();
+    state = validated(state);
     // Most lines hold nothing that could change what is open: one look at each character.
     switch (state.open) {
     case CarriedState::Nothing:
@@ -256,27 +278,17 @@ CarriedState LogTokenizer::carry(QStringView line, CarriedState state) const
         QList<StyledRun> runs;
         return tokenize(line, state, runs);
     }
-    const int length = int(line.size());
-    int pos = 0;
-    while (pos < length) {
-        const bool spaces = line[pos] == kSpace;
-        int end = pos + 1;
-        while (end < length && (line[end] == kSpace) == spaces)
-            ++end;
-        if ((spaces || !IsUrlPiece(line.sliced(pos, end - pos))) && !carryThroughPiece(line, pos, end, state))
-            break;
-        pos = end;
-    }
+    ForEachPiece(line, [&](int start, int end, bool url) { return url || carryThroughPiece(line, start, end, state); });
     return state;
 }
 
 bool LogTokenizer::carryThroughPiece(QStringView line, int from, int end, CarriedState& state) const
 {
-    const QStringView piece = line.first(end);
+    const QStringView upToEnd = line.first(end);
     int i = from;
     while (i < end) {
         if (state.open == CarriedState::BraceComment) {
-            const qsizetype close = commentRight_.isEmpty() ? -1 : piece.indexOf(commentRight_, i);
+            const qsizetype close = commentRight_.isEmpty() ? -1 : upToEnd.indexOf(commentRight_, i);
             if (close < 0)
                 return true;
             state = CarriedState::nothing();
@@ -284,7 +296,7 @@ bool LogTokenizer::carryThroughPiece(QStringView line, int from, int end, Carrie
             continue;
         }
         if (state.open == CarriedState::String) {
-            const qsizetype close = piece.indexOf(brackets_.at(state.element).end, i);
+            const qsizetype close = upToEnd.indexOf(brackets_.at(state.element).end, i);
             if (close < 0)
                 return true;
             state = CarriedState::nothing();

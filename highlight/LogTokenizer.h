@@ -100,6 +100,7 @@ private:
     // URL; returns false once a line comment opens, after which nothing changes.
     bool carryThroughPiece(QStringView line, int from, int end, CarriedState& state) const;
     bool mayOpen(QChar c) const;
+    CarriedState validated(CarriedState state) const;
     int symbolStyleOf(QChar c) const;
     bool isSymbol(QChar c) const;
     int bracketStyleOpenedBy(QChar c) const;
