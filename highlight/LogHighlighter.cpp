@@ -57,8 +57,9 @@ namespace {
 constexpr int kSliceMs = 8;
 // How many lines a slice colours between looks at its clock.
 constexpr int kLinesPerClockCheck = 64;
-// After an edit the slices wait this long for a view to draw the edited lines (a drawing
-// starts them at once), so that no slice runs between a key and its lines on screen.
+// After an edit the slices wait this long, counted from the end of the event that made it,
+// for a view to draw the edited lines (a drawing starts them at once), so that no slice
+// runs between a key and its lines on screen.
 constexpr int kSlicesAfterEditMs = 50;
 
 } // namespace
@@ -237,8 +238,19 @@ void LogHighlighter::documentChanged(int from, int removed, int added)
     // Within one line, the lines below change only if what it leaves open changes.
     if (first != last || (after.isValid() && carriedBy(first) != first.userState()))
         Q_EMIT otherLinesMayChange();
-    if (!slices_.isActive())
-        slices_.start(kSlicesAfterEditMs);
+    // The edit's own event may run on long after this: the wait starts once it is over.
+    // The view's paint is posted at low priority, behind this.
+    if (!slices_.isActive() && !slicesArming_) {
+        slicesArming_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                slicesArming_ = false;
+                if (!slices_.isActive() && colouringPending())
+                    slices_.start(kSlicesAfterEditMs);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool LogHighlighter::colouringPending() const

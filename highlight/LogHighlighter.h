@@ -105,6 +105,8 @@ private:
     int changedFrom_ = INT_MAX;
     int changedTo_ = 0;
     QTimer slices_;
+    // An edit's wait for the slices is to be armed once its event is over.
+    bool slicesArming_ = false;
     qint64 linesRead_ = 0;
 };
 
