@@ -5,6 +5,8 @@
 #include "commands/RenameJournal.h"
 #include "commands/ResultLines.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace lumeran {
@@ -47,75 +49,72 @@ void RenamePipeline::decided(int lineIndex, const QStringList& lines, Tally tall
 }
 
 void RenamePipeline::rename(int lineIndex, const QString& fromDn, const QString& toDn,
-                            const QString& newRelativeName, const QString& identity)
+                            const QString& newRelativeName)
 {
-    QString kept = identity;
-    if (record_ && kept.isEmpty()) {
-        HRESULT unread = 0;
-        guarded([&] {
-            // The object under fromDn once the renames before this one are answered.
-            settle({fromDn});
-            unread = ReadObjectIdentity(server_, fromDn, kept);
+    if (!record_) {
+        lookUp(lineIndex, fromDn, toDn, newRelativeName, {}, [](const QList<Read>&) {
+            Verdict verdict;
+            verdict.rename = true;
+            return verdict;
         });
+        return;
+    }
+    lookUp(lineIndex, fromDn, toDn, newRelativeName, {fromDn}, [this, fromDn, toDn](const QList<Read>& reads) {
+        Verdict verdict;
+        HRESULT unread = reads.front().status;
+        verdict.identity = reads.front().identity;
         // A directory that gives its objects no identity (not Active Directory) is
         // renamed all the same; its undo goes by the names alone.
         if (unread == kEAdsPropertyNotFound) {
             unread = 0;
-            kept = kNoIdentity;
+            verdict.identity = kNoIdentity;
         }
         if (unread != 0) {
             summary_.ticketRefused = summary_.ticketRefused || TicketRefused(unread);
-            decided(lineIndex, {MovingLine(fromDn, toDn), ErrorLine(toDn, unread)}, Tally::Failed);
-            return;
+            verdict.lines = {MovingLine(fromDn, toDn), ErrorLine(toDn, unread)};
+            verdict.tally = Tally::Failed;
+            return verdict;
         }
-    }
+        verdict.rename = true;
+        return verdict;
+    });
+}
+
+void RenamePipeline::lookUp(int lineIndex, const QString& fromDn, const QString& toDn,
+                            const QString& newRelativeName, const QStringList& reads, Judge judge)
+{
     Entry entry;
     entry.lineIndex = lineIndex;
     entry.isRename = true;
     entry.fromDn = fromDn;
     entry.toDn = toDn;
     entry.newRelativeName = newRelativeName;
-    entry.identity = kept;
     entry.keys = {DnKey(fromDn), DnKey(toDn)};
+    entry.reads = reads;
+    entry.judge = std::move(judge);
     entries_.push_back(std::move(entry));
-    waiting_.push_back(&entries_.back());
-    guarded([this] {
-        for (;;) {
-            if (inFlight_.count() > lowWater_) {
-                collectOldest();
-            } else if (int(waiting_.size()) >= depth_ - inFlight_.count()) {
-                if (sendGroup() == 0)
-                    collectOldest();
-            } else {
-                break;
-            }
-        }
-    });
-}
-
-void RenamePipeline::settle(const QStringList& dns)
-{
-    QStringList keys;
-    for (const QString& dn : dns)
-        keys << DnKey(dn);
-    const bool waits = std::any_of(waiting_.cbegin(), waiting_.cend(), [&](const Entry* e) {
-        return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return e->keys.contains(k); });
-    });
+    Entry* added = &entries_.back();
+    waiting_.push_back(added);
     guarded([&] {
-        if (waits)
-            drain();
-        while (busy(keys))
-            collectOldest();
+        if (added->reads.isEmpty())
+            apply(added);
+        advance(false);
     });
 }
 
 void RenamePipeline::finish()
 {
-    guarded([this] { drain(); });
+    guarded([this] { advance(true); });
 }
 
 int RenamePipeline::stop()
 {
+    // The reads in flight are answered; the lines that wait for them are dropped below.
+    while (!reading_.empty()) {
+        reading_.pop_front();
+        QString unused;
+        inFlight_.nextIdentity(unused);
+    }
     int firstDropped = -1;
     if (!waiting_.empty()) {
         const Entry* first = waiting_.front();
@@ -130,6 +129,25 @@ int RenamePipeline::stop()
     return firstDropped;
 }
 
+// Returns once the caller may add a line (the lines waiting do not fill the depth), or,
+// finishing, once every line is written. The reads of the lines that wait go ahead while
+// renames are in flight; a group goes once no more than lowWater_ renames are in flight
+// and the reads of the lines it would take are answered.
+void RenamePipeline::advance(bool finishing)
+{
+    for (;;) {
+        sendReads();
+        if (finishing ? waiting_.empty() && sent_.empty() : int(waiting_.size()) < depth_)
+            return;
+        if (inFlight_.count() > lowWater_ || waiting_.empty())
+            collectOldest();
+        else if (readsPending(depth_ - inFlight_.count()))
+            collectRead();
+        else if (sendGroup() == 0)
+            collectOldest();
+    }
+}
+
 bool RenamePipeline::busy(const QStringList& keys) const
 {
     return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return busyKeys_.value(k) > 0; });
@@ -141,14 +159,70 @@ void RenamePipeline::mark(const QStringList& keys, int change)
         busyKeys_[key] += change;
 }
 
+// Each line's reads go once nothing sent or waiting before it shares a name with it.
+void RenamePipeline::sendReads()
+{
+    QSet<QString> before;
+    for (Entry* entry : waiting_) {
+        if (busy(entry->keys)
+            || std::any_of(entry->keys.cbegin(), entry->keys.cend(), [&](const QString& k) { return before.contains(k); }))
+            return;
+        if (!entry->readsSent) {
+            entry->readsSent = true;
+            for (const QString& dn : entry->reads) {
+                inFlight_.sendIdentityRead(dn);
+                reading_.push_back(entry);
+            }
+        }
+        for (const QString& key : entry->keys)
+            before.insert(key);
+    }
+}
+
+// Whether a line among the next ones a group would take still waits for a read's answer.
+bool RenamePipeline::readsPending(int room) const
+{
+    const auto end = waiting_.cbegin() + std::min(qsizetype(room), qsizetype(waiting_.size()));
+    return std::any_of(waiting_.cbegin(), end, [](const Entry* e) { return e->readsSent && !e->judged; });
+}
+
+void RenamePipeline::collectRead()
+{
+    Entry* entry = reading_.front();
+    reading_.pop_front();
+    Read read;
+    read.status = inFlight_.nextIdentity(read.identity);
+    entry->answers << read;
+    if (entry->answers.size() == entry->reads.size())
+        apply(entry);
+}
+
+// The line's verdict, once its reads are answered: a rename ready to go, or its lines.
+void RenamePipeline::apply(Entry* entry)
+{
+    entry->readsSent = true;
+    Verdict verdict = entry->judge(entry->answers);
+    if (verdict.rename) {
+        entry->identity = verdict.identity;
+        entry->judged = true;
+        return;
+    }
+    entry->isRename = false;
+    entry->lines = verdict.lines;
+    entry->tally = verdict.tally;
+    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), entry));
+    writeOut();
+}
+
 // The next renames that may go (up to the room left, up to the first that shares a name
-// with one in flight), their [MOVING] lines put on disk together, then sent.
+// with one in flight or waits for a read), their [MOVING] lines put on disk together,
+// then sent.
 int RenamePipeline::sendGroup()
 {
     QList<Entry*> group;
     const int room = depth_ - inFlight_.count();
     for (Entry* entry : waiting_) {
-        if (group.size() == room || busy(entry->keys))
+        if (group.size() == room || !entry->judged || busy(entry->keys))
             break;
         mark(entry->keys, +1);
         group << entry;
@@ -227,14 +301,7 @@ void RenamePipeline::writeAttempts()
     entries_.clear();
     waiting_.clear();
     sent_.clear();
-}
-
-void RenamePipeline::drain()
-{
-    while (!waiting_.empty() || !sent_.empty()) {
-        if (waiting_.empty() || sendGroup() == 0)
-            collectOldest();
-    }
+    reading_.clear();
 }
 
 // The log first: a line the journal cannot take has still been shown.

@@ -1,7 +1,8 @@
 // The renames of a pass (or of an undo) with several in flight on the kept connection,
-// and the pass's result lines written in its own order, as a pass that sends one rename
-// after the other writes them. A rename that shares a name with one not yet answered
-// waits for it, so the directory ends as it would one by one.
+// the reads of their objects sent ahead of them, and the pass's result lines written in
+// its own order, as a pass that sends one rename after the other writes them. A read or
+// a rename that shares a name with a rename not yet answered waits for it, so the
+// directory ends as it would one by one.
 #pragma once
 
 #include "commands/CommandPorts.h"
@@ -13,6 +14,7 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 
 namespace lumeran {
 
@@ -34,20 +36,35 @@ class RenamePipeline {
 public:
     enum class Tally { Renamed, Unchanged, Failed, Skipped, Uncounted };
 
+    // The identity read of an object: 0 and the identity, or the failure.
+    struct Read {
+        HRESULT status = 0;
+        QString identity;
+    };
+    // What a line comes to once its reads are answered: the lines decided, or the rename
+    // sent with the object's identity kept before its [MOVING] line.
+    struct Verdict {
+        QStringList lines;
+        Tally tally = Tally::Failed;
+        bool rename = false;
+        QString identity;
+    };
+    using Judge = std::function<Verdict(const QList<Read>& reads)>;
+
     // depth: renames in flight at most; 1 sends each after the answer to the one before.
     RenamePipeline(const QString& server, LogLines& log, PassRecord* record, int depth, PassSummary& summary);
 
     // Lines known without the directory for the line at lineIndex (none: it is skipped).
     void decided(int lineIndex, const QStringList& lines, Tally tally);
     // fromDn gets newRelativeName; the log says [MOVING] fromDn -> toDn, then the outcome for toDn.
-    // With a record, the object's identity is kept before its [MOVING] line: the one
-    // given, else read once nothing in flight touches fromDn (one round trip). An object
-    // whose identity cannot be read is sent no rename; its [ERROR] line says why.
-    void rename(int lineIndex, const QString& fromDn, const QString& toDn, const QString& newRelativeName,
-                const QString& identity = {});
-    // Returns once nothing sent or waiting touches these names, so that a read of them
-    // sees the directory as the renames before it leave it.
-    void settle(const QStringList& dns);
+    // With a record, the object's identity is read first and kept before its [MOVING]
+    // line; an object whose identity cannot be read is sent no rename, its [ERROR] line
+    // says why.
+    void rename(int lineIndex, const QString& fromDn, const QString& toDn, const QString& newRelativeName);
+    // The identities under the DNs of reads are read, then judge tells what the line
+    // comes to (a rename of fromDn as above, or lines decided).
+    void lookUp(int lineIndex, const QString& fromDn, const QString& toDn, const QString& newRelativeName,
+                const QStringList& reads, Judge judge);
     // Sends what waits and writes every outcome.
     void finish();
     // Nothing more is sent: what waits is dropped, every rename in flight is answered and
@@ -57,6 +74,9 @@ public:
     int firstDropped() const { return firstDropped_; }
 
 private:
+    // A line waits for its reads, then for its rename, until nothing sent or waiting
+    // before it shares a name with it: so reads and renames see the directory as the
+    // pass one by one leaves it.
     struct Entry {
         int lineIndex = -1;
         QStringList lines; // decided lines
@@ -70,15 +90,24 @@ private:
         QString identity; // empty without a record
         QStringList keys;
         HRESULT status = 0;
+        QStringList reads;   // the DNs whose identities it waits for
+        QList<Read> answers; // in the order of reads
+        bool readsSent = false;
+        bool judged = false; // a rename ready to be sent
+        Judge judge;
     };
 
     template <class Step> void guarded(Step step);
+    void advance(bool finishing);
     bool busy(const QStringList& keys) const;
     void mark(const QStringList& keys, int change);
+    void sendReads();
+    bool readsPending(int first) const;
+    void collectRead();
+    void apply(Entry* entry);
     int sendGroup();
     void collectOldest();
     void writeOut();
-    void drain();
     void writeAttempts();
     void write(const QString& line);
     void count(Tally tally);
@@ -95,6 +124,7 @@ private:
     std::deque<Entry> entries_; // not yet written, in the pass's order
     std::deque<Entry*> waiting_; // renames not yet sent
     std::deque<Entry*> sent_;    // renames in flight, oldest first
+    std::deque<Entry*> reading_; // one per identity read in flight, oldest first
     QHash<QString, int> busyKeys_;
 };
 

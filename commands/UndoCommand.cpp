@@ -40,7 +40,73 @@ QString WhyNoPassWroteIt(const JournalRename& rename, bool recordsIdentities)
     return {};
 }
 
-enum class Verdict { RenameBack, AlreadyBack, Refused };
+// What undo does with one rename, from what is under its new and its old name now.
+RenamePipeline::Verdict Judge(const JournalRename& rename, RenamePipeline::Read atNew, RenamePipeline::Read atOld,
+                              bool dryRun, PassSummary& summary)
+{
+    using Tally = RenamePipeline::Tally;
+    // Whoever the journal names, only that object is renamed back.
+    const bool knownObject = !rename.identity.isEmpty() && rename.identity != kNoIdentity;
+    const auto sameObject = [&](const QString& identity) { return !knownObject || identity == rename.identity; };
+    // A directory without identities.
+    if (!knownObject && atNew.status == kEAdsPropertyNotFound)
+        atNew.status = 0;
+
+    RenamePipeline::Verdict verdict;
+    std::optional<HRESULT> failure;
+    QString message;
+    bool alreadyBack = false;
+    if (atNew.status == 0 && !sameObject(atNew.identity)) {
+        // Another object holds the new name (a rename refused for that clash, or one
+        // made since): the object the pass renamed may still be under its old name.
+        if (atOld.status == 0 && sameObject(atOld.identity)) {
+            alreadyBack = true;
+        } else {
+            failure = kNoSuchObject;
+            message = kReplacedMessage;
+        }
+    } else if (atNew.status == 0) {
+        // Without an identity, an outcome other than [OK] may be a rename never made onto
+        // a name another object holds: the object still under its old name says so.
+        if (!knownObject && rename.outcome != JournalRename::Outcome::Ok) {
+            if (atOld.status == 0 || atOld.status == kEAdsPropertyNotFound)
+                alreadyBack = true;
+            else if (atOld.status != kNoSuchObject)
+                failure = atOld.status;
+        }
+    } else if (atNew.status == kNoSuchObject) {
+        if (!knownObject && atOld.status == kEAdsPropertyNotFound)
+            atOld.status = 0;
+        if (atOld.status == 0 && sameObject(atOld.identity))
+            alreadyBack = true;
+        else if (atOld.status == 0 || atOld.status == kNoSuchObject) {
+            failure = kNoSuchObject;
+            message = kGoneMessage;
+        } else {
+            failure = atOld.status;
+        }
+    } else {
+        failure = atNew.status;
+    }
+
+    if (failure) {
+        summary.ticketRefused = summary.ticketRefused || TicketRefused(*failure);
+        // Our messages tell of the new name, where the object was looked for.
+        verdict.lines = {message.isEmpty() ? ErrorLine(rename.oldDn, *failure)
+                                           : ErrorLine(rename.newDn, message, *failure)};
+        verdict.tally = Tally::Failed;
+    } else if (alreadyBack) {
+        verdict.lines = {UnchangedLine(rename.oldDn)};
+        verdict.tally = Tally::Unchanged;
+    } else if (dryRun) {
+        verdict.lines = {MovingLine(rename.newDn, rename.oldDn)};
+        verdict.tally = Tally::Renamed;
+    } else {
+        verdict.rename = true;
+        verdict.identity = atNew.identity;
+    }
+    return verdict;
+}
 
 } // namespace
 
@@ -82,77 +148,12 @@ PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, 
                 pipeline.decided(index, {ErrorLine(rename.oldDn, why, kRefusedLine)}, Tally::Failed);
                 continue;
             }
-            // The look-ups wait for the renames in flight that touch these names.
-            pipeline.settle({rename.newDn, rename.oldDn});
-            // Whoever the journal names, only that object is renamed back.
-            const bool knownObject = !rename.identity.isEmpty() && rename.identity != kNoIdentity;
-            const auto sameObject = [&](const QString& identity) { return !knownObject || identity == rename.identity; };
-            QString atNew;
-            HRESULT readNew = ReadObjectIdentity(server, rename.newDn, atNew);
-            if (readNew == kEAdsPropertyNotFound && !knownObject)
-                readNew = 0; // a directory without identities
-
-            std::optional<HRESULT> failure;
-            QString message;
-            Verdict verdict = Verdict::Refused;
-            if (readNew == 0 && !sameObject(atNew)) {
-                // Another object holds the new name (a rename refused for that clash,
-                // or one made since): the object the pass renamed may still be under
-                // its old name.
-                QString atOld;
-                if (ReadObjectIdentity(server, rename.oldDn, atOld) == 0 && sameObject(atOld)) {
-                    verdict = Verdict::AlreadyBack;
-                } else {
-                    failure = kNoSuchObject;
-                    message = kReplacedMessage;
-                }
-            } else if (readNew == 0) {
-                verdict = Verdict::RenameBack;
-                // Without an identity, an outcome other than [OK] may be a rename never
-                // made onto a name another object holds: the object still under its old
-                // name says so.
-                if (!knownObject && rename.outcome != JournalRename::Outcome::Ok) {
-                    QString atOld;
-                    if (const HRESULT readOld = ReadObjectIdentity(server, rename.oldDn, atOld);
-                        readOld == 0 || readOld == kEAdsPropertyNotFound)
-                        verdict = Verdict::AlreadyBack;
-                    else if (readOld != kNoSuchObject)
-                        failure = readOld;
-                }
-            } else if (readNew == kNoSuchObject) {
-                QString atOld;
-                HRESULT readOld = ReadObjectIdentity(server, rename.oldDn, atOld);
-                if (readOld == kEAdsPropertyNotFound && !knownObject)
-                    readOld = 0;
-                if (readOld == 0 && sameObject(atOld))
-                    verdict = Verdict::AlreadyBack;
-                else if (readOld == 0 || readOld == kNoSuchObject) {
-                    failure = kNoSuchObject;
-                    message = kGoneMessage;
-                } else {
-                    failure = readOld;
-                }
-            } else {
-                failure = readNew;
-            }
-
-            if (failure) {
-                summary.ticketRefused = summary.ticketRefused || TicketRefused(*failure);
-                // Our messages tell of the new name, where the object was looked for.
-                pipeline.decided(index,
-                                 {message.isEmpty() ? ErrorLine(rename.oldDn, *failure)
-                                                    : ErrorLine(rename.newDn, message, *failure)},
-                                 Tally::Failed);
-                continue;
-            }
-            if (verdict == Verdict::AlreadyBack) {
-                pipeline.decided(index, {UnchangedLine(rename.oldDn)}, Tally::Unchanged);
-                continue;
-            }
-            if (options.dryRun)
-                pipeline.decided(index, {MovingLine(rename.newDn, rename.oldDn)}, Tally::Renamed);
-            else
-                pipeline.rename(index, rename.newDn, rename.oldDn, FirstDnElement(rename.oldDn), atNew);
+            // Both names are looked up once the renames before that touch them are answered.
+            pipeline.lookUp(index, rename.newDn, rename.oldDn, FirstDnElement(rename.oldDn),
+                            {rename.newDn, rename.oldDn},
+                            [&summary, rename, dryRun = options.dryRun](const QList<RenamePipeline::Read>& reads) {
+                                return Judge(rename, reads.at(0), reads.at(1), dryRun, summary);
+                            });
         }
         if (!summary.stopped)
             pipeline.finish();

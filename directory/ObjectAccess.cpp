@@ -37,6 +37,8 @@ bool AnyHoldsNul(std::initializer_list<QStringView> texts)
 
 } // namespace
 
+const QString kIdentityAttribute = QStringLiteral("objectGUID");
+
 QString AdsPath(const QString& server, const QString& dn)
 {
     QString path;
@@ -152,19 +154,24 @@ HRESULT ProbeDirectoryObject(const QString& server, const QString& dn)
 
 HRESULT ReadObjectIdentity(const QString& server, const QString& dn, QString& identity)
 {
-    static const QString kGuid = QStringLiteral("objectGUID");
     identity.clear();
     if (AnyHoldsNul({server, dn}))
         return kEAdsBadPathname;
     // Asked before the bind, the identity comes with it: one read, not two.
-    objectAccess().expectReads({kGuid});
+    objectAccess().expectReads({kIdentityAttribute});
     std::unique_ptr<DirectoryObject> object;
     if (const HRESULT hr = objectAccess().getObject(ZeroTerminated(AdsPath(server, dn)), ObjectInterface::IADs, object);
         hr != kSOk)
         return hr;
     QVariant value;
-    if (const HRESULT hr = object->get(kGuid, value); hr < 0)
+    if (const HRESULT hr = object->get(kIdentityAttribute, value); hr < 0)
         return hr;
+    return IdentityOf(value, identity);
+}
+
+HRESULT IdentityOf(const QVariant& value, QString& identity)
+{
+    identity.clear();
     // Sixteen bytes; ones that happen to be valid UTF-8 come as text.
     const QByteArray bytes = value.typeId() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
     if (value.typeId() == QMetaType::QVariantList || bytes.size() != 16)

@@ -57,6 +57,13 @@ HRESULT ProbeDirectoryObject(const QString& server, const QString& dn);
 // the HRESULT of the step that failed, and an empty identity.
 HRESULT ReadObjectIdentity(const QString& server, const QString& dn, QString& identity);
 
+// The attribute that holds an object's identity.
+extern const QString kIdentityAttribute;
+
+// The identity in a value of that attribute as Get gives it: 0, or the not-found HRESULT
+// for a value that is no GUID.
+HRESULT IdentityOf(const QVariant& value, QString& identity);
+
 // The first line of the message text for a status code; empty when there is none.
 QString GetSystemMessage(quint32 code);
 

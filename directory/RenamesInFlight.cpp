@@ -55,4 +55,30 @@ HRESULT RenamesInFlight::next()
     return status;
 }
 
+void RenamesInFlight::sendIdentityRead(const QString& dn)
+{
+    Read read;
+    if (!stream_ || HoldsNul(server_) || HoldsNul(dn)) {
+        read.decided = ReadObjectIdentity(server_, dn, read.identity);
+    } else if (const HRESULT hr = stream_->sendRead(AdsPath(server_, dn), kIdentityAttribute); hr != kSOk) {
+        read.decided = hr;
+    }
+    reads_.push_back(std::move(read));
+}
+
+HRESULT RenamesInFlight::nextIdentity(QString& identity)
+{
+    Read read = std::move(reads_.front());
+    reads_.pop_front();
+    identity.clear();
+    if (read.decided) {
+        identity = read.identity;
+        return *read.decided;
+    }
+    QVariant value;
+    if (const HRESULT hr = stream_->nextRead(value); hr != kSOk)
+        return hr;
+    return IdentityOf(value, identity);
+}
+
 } // namespace lumeran

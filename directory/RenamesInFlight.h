@@ -1,5 +1,6 @@
 // Renames on one server with several in flight: each is sent at once and its status
-// taken later, in the order sent, with the same statuses RenameDirectoryObject gives.
+// taken later, in the order sent, with the same statuses RenameDirectoryObject gives;
+// and reads of objects' identities beside them, likewise (ReadObjectIdentity).
 #pragma once
 
 #include "directory/ObjectAccess.h"
@@ -26,15 +27,25 @@ public:
     // Waits for the status of the oldest rename sent. One never answered is uncertain.
     HRESULT next();
 
+    // Sends a read of the identity of the object under dn.
+    void sendIdentityRead(const QString& dn);
+    // Waits for the oldest identity read sent: as ReadObjectIdentity gives it.
+    HRESULT nextIdentity(QString& identity);
+
 private:
     struct Sent {
         std::optional<HRESULT> decided; // known without the server's answer
         QString containerPath;
     };
+    struct Read {
+        std::optional<HRESULT> decided;
+        QString identity; // when decided
+    };
 
     QString server_;
-    std::unique_ptr<platform::RenameStream> stream_; // null: one rename at a time
+    std::unique_ptr<platform::RenameStream> stream_; // null: one rename or read at a time
     std::deque<Sent> sent_;
+    std::deque<Read> reads_;
 };
 
 } // namespace lumeran

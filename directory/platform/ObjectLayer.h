@@ -46,8 +46,9 @@ public:
 };
 
 // Renames sent one after the other on one kept connection without waiting for each
-// answer, the way a client keeps several requests in flight; their answers are taken in
-// the order they were sent. Destroying it sends nothing more and waits for nothing.
+// answer, the way a client keeps several requests in flight, and reads of the objects
+// they are for beside them; the answers to renames are taken in the order they were
+// sent, and those to reads likewise. Destroying it sends nothing more and waits for nothing.
 class RenameStream {
 public:
     virtual ~RenameStream() = default;
@@ -59,6 +60,14 @@ public:
     // failure. A rename whose answer never came (the connection lost or out of time) is
     // uncertain: the server may have made it. A signal does not end the wait.
     virtual HRESULT next() = 0;
+    // Sends a read of one attribute of the object at path, as a bind of the path for
+    // reading and Get would make it: 0 once sent (its answer comes from nextRead()),
+    // otherwise the failure, and nothing was sent.
+    virtual HRESULT sendRead(const QString& path, const QString& attribute) = 0;
+    // Waits for the answer to the oldest read sent and not yet answered: 0 and the
+    // value as Get gives it, or the failure the bind or Get would give. A read whose
+    // connection was lost before its answer is made again, as a bind would be.
+    virtual HRESULT nextRead(QVariant& value) = 0;
 };
 
 class ObjectAccess {

@@ -21,48 +21,24 @@ namespace {
 // Case-sensitive, as the provider name is.
 constexpr QStringView kProvider = u"LDAP://";
 
-// A base read of the object; every attribute the server returns goes into values,
-// and every one asked for by name that it does not return is marked absent.
+} // namespace
+
 quint32 ReadEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn, const QByteArrayList& requested,
                   AttributeValues* values)
 {
-    WireSearch request;
-    request.base = dn.toUtf8();
-    request.scope = kScopeBase;
-    request.filter = QByteArrayLiteral("(objectClass=*)");
-    request.attributes = requested;
-    request.sizeLimit = 1;
+    const WireSearch request = BaseRead(dn, requested);
     return pool.run(uri, [&](WireSession* session) {
-        AttributeValues read;
-        bool found = false;
+        BaseReadAnswer read(requested);
         QByteArray noPaging;
         bool answered = false;
-        const quint32 rc = pool.wire().search(
-            session, request, noPaging,
-            [&](const QByteArray&, const WireEntry& entry) {
-                if (found)
-                    return;
-                found = true;
-                if (!values)
-                    return;
-                for (const QByteArray& name : requested) {
-                    if (name != "*" && name != kNoAttributes)
-                        read.insert(QString::fromUtf8(name).toLower(), QVariant());
-                }
-                entry.forEachAttribute([&](const QByteArray& name, const QList<QByteArrayView>& entryValues) {
-                    read.insert(QString::fromUtf8(name).toLower(), ValuesOf(entryValues));
-                });
-            },
-            answered);
-        if (rc != kLdapSuccess)
-            return rc;
-        if (!found)
-            return kLdapNoSuchObject; // present but not visible to this user
-        if (values)
-            values->insert(read);
-        return kLdapSuccess;
+        const quint32 rc = read.finish(pool.wire().search(session, request, noPaging, read.visitor(), answered));
+        if (rc == kLdapSuccess && values)
+            values->insert(read.values());
+        return rc;
     });
 }
+
+namespace {
 
 // Binds through the recent bind when it serves, else with a base read of the path.
 quint32 BindEntry(ConnectionPool& pool, const QString& identity, RecentBind& recent, const QByteArray& uri,
@@ -152,6 +128,45 @@ private:
 };
 
 } // namespace
+
+WireSearch BaseRead(const QString& dn, const QByteArrayList& requested)
+{
+    WireSearch request;
+    request.base = dn.toUtf8();
+    request.scope = kScopeBase;
+    request.filter = QByteArrayLiteral("(objectClass=*)");
+    request.attributes = requested;
+    request.sizeLimit = 1;
+    return request;
+}
+
+BaseReadAnswer::BaseReadAnswer(QByteArrayList requested)
+    : requested_(std::move(requested))
+{
+}
+
+EntryVisitor BaseReadAnswer::visitor()
+{
+    return [this](const QByteArray&, const WireEntry& entry) {
+        if (found_)
+            return;
+        found_ = true;
+        for (const QByteArray& name : requested_) {
+            if (name != "*" && name != kNoAttributes)
+                values_.insert(QString::fromUtf8(name).toLower(), QVariant());
+        }
+        entry.forEachAttribute([&](const QByteArray& name, const QList<QByteArrayView>& entryValues) {
+            values_.insert(QString::fromUtf8(name).toLower(), ValuesOf(entryValues));
+        });
+    };
+}
+
+quint32 BaseReadAnswer::finish(quint32 rc) const
+{
+    if (rc != kLdapSuccess)
+        return rc;
+    return found_ ? kLdapSuccess : kLdapNoSuchObject; // present but not visible to this user
+}
 
 // A bind that failed in the client before the server answered may be the user's
 // own credentials (no ticket, expired): that reason is worth more than "local error".

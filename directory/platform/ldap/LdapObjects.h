@@ -6,6 +6,7 @@
 #pragma once
 
 #include "directory/platform/ObjectLayer.h"
+#include "directory/platform/ldap/LdapWire.h"
 #include "directory/platform/ldap/RecentBind.h"
 #include "directory/platform/ldap/ServerUris.h"
 
@@ -48,6 +49,30 @@ class LdapWire;
 
 // The failure of a bind (a base read of a path) that did not succeed.
 HRESULT BindFailure(LdapWire& wire, quint32 rc);
+
+// A base read of dn asking for the attributes requested, as every bind for reading sends it.
+WireSearch BaseRead(const QString& dn, const QByteArrayList& requested);
+
+// Takes the answer to a base read: every attribute the server returns, and every one
+// asked for by name that it does not return marked absent.
+class BaseReadAnswer {
+public:
+    explicit BaseReadAnswer(QByteArrayList requested);
+    EntryVisitor visitor();
+    // The read's code from the search's: an answer without the entry is no such object.
+    quint32 finish(quint32 rc) const;
+    const AttributeValues& values() const { return values_; }
+
+private:
+    QByteArrayList requested_;
+    bool found_ = false;
+    AttributeValues values_;
+};
+
+// A base read of the object on the kept connection; every attribute the server returns
+// goes into values (when given).
+quint32 ReadEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn, const QByteArrayList& requested,
+                  AttributeValues* values);
 
 // A base read of the object that reads no attribute: whether it exists and this user sees it.
 quint32 ProbeEntry(ConnectionPool& pool, const QByteArray& uri, const QString& dn);

@@ -36,7 +36,7 @@ HRESULT LdapRenames::send(const QString& containerPath, const QString& sourcePat
 
     // Nothing in flight and no recent answer: the container is read first, as a bind
     // of it would, which also replaces a connection the server has closed.
-    const bool alive = !inFlight_.empty()
+    const bool alive = !inFlight_.empty() || !reads_.empty()
         || (lastAnswer_.isValid() && !lastAnswer_.hasExpired(kAliveMilliseconds)
             && layer_.pool.keptConnection(*uri) != 0);
     if (!alive) {
@@ -87,6 +87,64 @@ HRESULT LdapRenames::next()
         return HresultForLdapCode(kLdapTimeout);
     lastAnswer_.start();
     return HresultForLdapCode(rc);
+}
+
+HRESULT LdapRenames::sendRead(const QString& path, const QString& attribute)
+{
+    QString server;
+    QString dn;
+    if (path.contains(QChar(u'\0')) || !ParseAdsPath(path, server, dn))
+        return kEAdsBadPathname;
+    const std::optional<QByteArray> uri = LdapUriFor(server, kDefaultLdapPort);
+    if (!uri)
+        return kEAdsBadPathname;
+    ReadInFlight read{{*uri, 0, -1}, dn, attribute.toUtf8()};
+    const WireSearch request = BaseRead(dn, {read.attribute});
+    // A read may go again on a new connection when the kept one was dropped, as a bind would.
+    const quint32 rc = layer_.pool.run(*uri, [&](WireSession* session) {
+        return layer_.pool.wire().sendSearch(session, request, read.sent.messageId);
+    });
+    if (rc != kLdapSuccess)
+        return BindFailure(layer_.pool.wire(), rc);
+    read.sent.connection = layer_.pool.keptConnection(*uri);
+    reads_.push_back(std::move(read));
+    return kSOk;
+}
+
+HRESULT LdapRenames::nextRead(QVariant& value)
+{
+    value.clear();
+    const ReadInFlight read = std::move(reads_.front());
+    reads_.pop_front();
+    const QByteArrayList requested{read.attribute};
+    BaseReadAnswer answer(requested);
+    AttributeValues values;
+    bool answered = false;
+    quint32 rc = kLdapServerDown;
+    if (layer_.pool.keptConnection(read.sent.uri) == read.sent.connection) {
+        rc = layer_.pool.run(
+            read.sent.uri,
+            [&](WireSession* session) {
+                const quint32 code =
+                    layer_.pool.wire().searchResult(session, read.sent.messageId, answer.visitor(), answered);
+                return answered ? answer.finish(code) : code;
+            },
+            ConnectionPool::Retry::Never);
+    }
+    if (answered) {
+        lastAnswer_.start();
+        values = answer.values();
+    } else if (rc == kLdapTimeout) {
+        // No answer in time: the server is taken as not answering, as for any read.
+        rc = kLdapServerDown;
+    } else {
+        // The connection was lost, or dropped, before the answer: read again, on a new one.
+        rc = ReadEntry(layer_.pool, read.sent.uri, read.dn, requested, &values);
+    }
+    if (rc != kLdapSuccess)
+        return BindFailure(layer_.pool.wire(), rc);
+    value = values.value(QString::fromUtf8(read.attribute).toLower());
+    return value.isValid() ? kSOk : kEAdsPropertyNotFound;
 }
 
 } // namespace lumeran::platform::ldapcommon

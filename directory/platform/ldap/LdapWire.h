@@ -1,7 +1,8 @@
 // Where the two LDAP libraries differ (libldap on Linux, wldap32 on Windows): open a
-// session, bind as the current user, one search request, one rename, the reason a bind
-// failed. Everything above it (kept connections, search store, paging, status codes) is
-// written once. Codes are LDAP result codes in the Windows client's numbering.
+// session, bind as the current user, one search request, one rename (each also sent
+// without waiting, its answer taken later), the reason a bind failed. Everything above
+// it (kept connections, search store, paging, status codes) is written once. Codes are
+// LDAP result codes in the Windows client's numbering.
 #pragma once
 
 #include "directory/platform/ObjectLayer.h"
@@ -71,6 +72,14 @@ public:
     // comes (answered false), the entries visited are no part of any result.
     virtual quint32 search(WireSession* session, const WireSearch& request, QByteArray& cookie,
                            const EntryVisitor& visit, bool& answered) = 0;
+    // The same request (without paging) sent without waiting for its answer:
+    // kLdapSuccess and the request's number in messageId, or the failure, and nothing
+    // was sent. Several may be in flight beside renames on the same session.
+    virtual quint32 sendSearch(WireSession* session, const WireSearch& request, int& messageId) = 0;
+    // Waits for the answer to a search sent, at most the session's time for one answer,
+    // hands its entries to visit and gives its code; answered is false when none came:
+    // kLdapTimeout when out of time, kLdapServerDown when the connection was lost.
+    virtual quint32 searchResult(WireSession* session, int messageId, const EntryVisitor& visit, bool& answered) = 0;
     // Gives the object dn the name newRdn, inside newParent when it is not null; the old
     // RDN is deleted.
     virtual quint32 rename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,

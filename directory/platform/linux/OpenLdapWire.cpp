@@ -50,6 +50,57 @@ private:
     LDAPMessage* entry_;
 };
 
+// The answer to a search sent: each entry is handed on as it comes, while the server
+// is still sending the rest; the whole answer has the one time-out of a synchronous
+// search. With a cookie, where the next page starts.
+quint32 AwaitSearch(LDAP* ld, int messageId, const ldapcommon::EntryVisitor& visit, QByteArray* cookie,
+                    bool& answered)
+{
+    answered = false;
+    const AnswerDeadline deadline(AnswerTimeout(ld));
+    for (;;) {
+        timeval left{};
+        LDAPMessage* raw = nullptr;
+        const int type = ldap_result(ld, messageId, LDAP_MSG_ONE, deadline.remaining(left), &raw);
+        const LdapMessageHandle message(raw);
+        if (type == 0) {
+            ldap_abandon_ext(ld, messageId, nullptr, nullptr);
+            return ToWindowsLdapCode(LDAP_TIMEOUT);
+        }
+        if (type < 0 || !message) {
+            int lost = LDAP_SERVER_DOWN;
+            ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &lost);
+            return ToWindowsLdapCode(lost);
+        }
+        if (type == LDAP_RES_SEARCH_ENTRY) {
+            const LdapText dn(ldap_get_dn(ld, message.get()));
+            visit(dn ? QByteArray(dn.get()) : QByteArray(), OpenLdapEntry(ld, message.get()));
+            continue;
+        }
+        if (type != LDAP_RES_SEARCH_RESULT)
+            continue; // a referral or an intermediate response: no entry
+        answered = true;
+        int resultCode = LDAP_OTHER;
+        LDAPControl** rawControls = nullptr;
+        if (ldap_parse_result(ld, message.get(), &resultCode, nullptr, nullptr, nullptr, cookie ? &rawControls : nullptr,
+                              0)
+            != LDAP_SUCCESS) {
+            ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &resultCode); // the result could not be decoded
+        } else if (cookie) {
+            const LdapControls controls(rawControls);
+            if (LDAPControl* response = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, rawControls, nullptr)) {
+                ber_int_t estimate = 0;
+                berval next{0, nullptr};
+                if (ldap_parse_pageresponse_control(ld, response, &estimate, &next) == LDAP_SUCCESS) {
+                    const BerBytes owned(next.bv_val);
+                    *cookie = QByteArray(next.bv_val, qsizetype(next.bv_len));
+                }
+            }
+        }
+        return ToWindowsLdapCode(resultCode);
+    }
+}
+
 } // namespace
 
 OpenLdapWire::OpenLdapWire(KerberosIdentity& identity)
@@ -113,50 +164,24 @@ quint32 OpenLdapWire::search(WireSession* session, const ldapcommon::WireSearch&
         rc != LDAP_SUCCESS)
         return ToWindowsLdapCode(rc);
     cookie.clear();
+    return AwaitSearch(ld, messageId, visit, &cookie, answered);
+}
 
-    // Each entry is handed on as it comes, while the server is still sending the rest;
-    // the whole answer still has the one time-out of a synchronous search.
-    const AnswerDeadline deadline(AnswerTimeout(ld));
-    for (;;) {
-        timeval left{};
-        LDAPMessage* raw = nullptr;
-        const int type = ldap_result(ld, messageId, LDAP_MSG_ONE, deadline.remaining(left), &raw);
-        const LdapMessageHandle message(raw);
-        if (type == 0) {
-            ldap_abandon_ext(ld, messageId, nullptr, nullptr);
-            return ToWindowsLdapCode(LDAP_TIMEOUT);
-        }
-        if (type < 0 || !message) {
-            int lost = LDAP_SERVER_DOWN;
-            ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &lost);
-            return ToWindowsLdapCode(lost);
-        }
-        if (type == LDAP_RES_SEARCH_ENTRY) {
-            const LdapText dn(ldap_get_dn(ld, message.get()));
-            visit(dn ? QByteArray(dn.get()) : QByteArray(), OpenLdapEntry(ld, message.get()));
-            continue;
-        }
-        if (type != LDAP_RES_SEARCH_RESULT)
-            continue; // a referral or an intermediate response: no entry
-        answered = true;
-        int resultCode = LDAP_OTHER;
-        LDAPControl** rawControls = nullptr;
-        if (ldap_parse_result(ld, message.get(), &resultCode, nullptr, nullptr, nullptr, &rawControls, 0)
-            != LDAP_SUCCESS) {
-            ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &resultCode); // the result could not be decoded
-        } else {
-            const LdapControls controls(rawControls);
-            if (LDAPControl* response = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, rawControls, nullptr)) {
-                ber_int_t estimate = 0;
-                berval next{0, nullptr};
-                if (ldap_parse_pageresponse_control(ld, response, &estimate, &next) == LDAP_SUCCESS) {
-                    const BerBytes owned(next.bv_val);
-                    cookie = QByteArray(next.bv_val, qsizetype(next.bv_len));
-                }
-            }
-        }
-        return ToWindowsLdapCode(resultCode);
-    }
+quint32 OpenLdapWire::sendSearch(WireSession* session, const ldapcommon::WireSearch& request, int& messageId)
+{
+    const PipeSignalHeld held;
+    std::vector<char*> attributes = AttributeList(request.attributes);
+    return ToWindowsLdapCode(ldap_search_ext(Ld(session), request.base.constData(), request.scope,
+                                             request.filter.constData(), attributes.data(), 0, nullptr, nullptr,
+                                             nullptr, request.sizeLimit > 0 ? request.sizeLimit : LDAP_NO_LIMIT,
+                                             &messageId));
+}
+
+quint32 OpenLdapWire::searchResult(WireSession* session, int messageId, const ldapcommon::EntryVisitor& visit,
+                                   bool& answered)
+{
+    const PipeSignalHeld held;
+    return AwaitSearch(Ld(session), messageId, visit, nullptr, answered);
 }
 
 quint32 OpenLdapWire::rename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,

@@ -20,6 +20,10 @@ public:
     quint32 bindAsCurrentUser(ldapcommon::WireSession* session) override;
     quint32 search(ldapcommon::WireSession* session, const ldapcommon::WireSearch& request, QByteArray& cookie,
                    const ldapcommon::EntryVisitor& visit, bool& answered) override;
+    quint32 sendSearch(ldapcommon::WireSession* session, const ldapcommon::WireSearch& request,
+                       int& messageId) override;
+    quint32 searchResult(ldapcommon::WireSession* session, int messageId, const ldapcommon::EntryVisitor& visit,
+                         bool& answered) override;
     quint32 rename(ldapcommon::WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
                    const QByteArray* newParent) override;
     quint32 sendRename(ldapcommon::WireSession* session, const QByteArray& dn, const QByteArray& newRdn,

@@ -72,6 +72,48 @@ private:
     LDAPMessage* entry_;
 };
 
+// A search request's texts as wldap32 takes them, alive as long as the request.
+struct WideRequest {
+    explicit WideRequest(const ldapcommon::WireSearch& request)
+        : base(QString::fromUtf8(request.base)), filter(QString::fromUtf8(request.filter))
+    {
+        for (const QByteArray& name : request.attributes)
+            names.push_back(QString::fromUtf8(name));
+        for (const QString& name : names)
+            attributes.push_back(W(name));
+        attributes.push_back(nullptr);
+    }
+    QString base;
+    QString filter;
+    std::vector<QString> names;
+    std::vector<PWCHAR> attributes;
+};
+
+// Hands a search answer's entries to visit and gives its result code (rc when it holds
+// none); with a cookie, where the next page starts.
+ULONG VisitAnswer(LDAP* ld, LDAPMessage* message, ULONG rc, const ldapcommon::EntryVisitor& visit, QByteArray* cookie)
+{
+    for (LDAPMessage* e = ldap_first_entry(ld, message); e; e = ldap_next_entry(ld, e)) {
+        const LdapText dn(ldap_get_dnW(ld, e));
+        visit(dn ? FromW(dn.get()).toUtf8() : QByteArray(), WldapEntry(ld, e));
+    }
+    ULONG resultCode = rc;
+    PLDAPControlW* rawControls = nullptr;
+    if (ldap_parse_resultW(ld, message, &resultCode, nullptr, nullptr, nullptr, cookie ? &rawControls : nullptr,
+                           FALSE)
+            != LDAP_SUCCESS
+        || !rawControls)
+        return resultCode;
+    const LdapControls controls(rawControls);
+    ULONG estimate = 0;
+    berval* rawNext = nullptr;
+    if (ldap_parse_page_controlW(ld, rawControls, &estimate, &rawNext) == LDAP_SUCCESS && rawNext) {
+        const BerVal next(rawNext);
+        *cookie = QByteArray(next->bv_val, qsizetype(next->bv_len));
+    }
+    return resultCode;
+}
+
 // Waits for the answer to an asynchronous request within the answer time-out; answered
 // is false when none came (out of time, connection lost).
 ULONG AwaitAnswer(LDAP* ld, ULONG messageId, bool& answered)
@@ -198,19 +240,11 @@ quint32 WldapWire::search(WireSession* session, const ldapcommon::WireSearch& re
         pageControl.reset(rawPageControl);
     }
     PLDAPControlW serverControls[] = {pageControl.get(), nullptr};
-    std::vector<QString> names;
-    for (const QByteArray& name : request.attributes)
-        names.push_back(QString::fromUtf8(name));
-    std::vector<PWCHAR> attributes;
-    for (const QString& name : names)
-        attributes.push_back(W(name));
-    attributes.push_back(nullptr);
-
-    const QString base = QString::fromUtf8(request.base);
-    const QString filter = QString::fromUtf8(request.filter);
+    const WideRequest wide(request);
     l_timeval timeout{kAnswerTimeoutSeconds, 0};
     LDAPMessage* rawMessage = nullptr;
-    const ULONG rc = ldap_search_ext_sW(ld, W(base), ULONG(request.scope), W(filter), attributes.data(), 0,
+    const ULONG rc = ldap_search_ext_sW(ld, W(wide.base), ULONG(request.scope), W(wide.filter),
+                                        const_cast<PWCHAR*>(wide.attributes.data()), 0,
                                         pageControl ? serverControls : nullptr, nullptr, &timeout,
                                         ULONG(request.sizeLimit), &rawMessage);
     const LdapMessageHandle message(rawMessage);
@@ -218,26 +252,35 @@ quint32 WldapWire::search(WireSession* session, const ldapcommon::WireSearch& re
     if (!message)
         return rc;
     answered = true;
+    return VisitAnswer(ld, message.get(), rc, visit, &cookie);
+}
 
-    for (LDAPMessage* e = ldap_first_entry(ld, message.get()); e; e = ldap_next_entry(ld, e)) {
-        const LdapText dn(ldap_get_dnW(ld, e));
-        visit(dn ? FromW(dn.get()).toUtf8() : QByteArray(), WldapEntry(ld, e));
-    }
+quint32 WldapWire::sendSearch(WireSession* session, const ldapcommon::WireSearch& request, int& messageId)
+{
+    const WideRequest wide(request);
+    ULONG number = 0;
+    const ULONG rc = ldap_search_extW(Of(session)->ld.get(), W(wide.base), ULONG(request.scope), W(wide.filter),
+                                      const_cast<PWCHAR*>(wide.attributes.data()), 0, nullptr, nullptr, 0,
+                                      ULONG(request.sizeLimit), &number);
+    messageId = int(number);
+    return rc;
+}
 
-    ULONG resultCode = rc;
-    PLDAPControlW* rawControls = nullptr;
-    if (ldap_parse_resultW(ld, message.get(), &resultCode, nullptr, nullptr, nullptr, &rawControls, FALSE)
-            == LDAP_SUCCESS
-        && rawControls) {
-        const LdapControls controls(rawControls);
-        ULONG estimate = 0;
-        berval* rawNext = nullptr;
-        if (ldap_parse_page_controlW(ld, rawControls, &estimate, &rawNext) == LDAP_SUCCESS && rawNext) {
-            const BerVal next(rawNext);
-            cookie = QByteArray(next->bv_val, qsizetype(next->bv_len));
-        }
-    }
-    return resultCode;
+quint32 WldapWire::searchResult(WireSession* session, int messageId, const ldapcommon::EntryVisitor& visit,
+                                bool& answered)
+{
+    LDAP* ld = Of(session)->ld.get();
+    answered = false;
+    l_timeval timeout{kAnswerTimeoutSeconds, 0};
+    LDAPMessage* raw = nullptr;
+    const ULONG kind = ldap_result(ld, ULONG(messageId), LDAP_MSG_ALL, &timeout, &raw);
+    const LdapMessageHandle message(raw);
+    if (kind == 0)
+        return LDAP_TIMEOUT;
+    if (kind == ULONG(-1) || !message)
+        return LDAP_SERVER_DOWN;
+    answered = true;
+    return VisitAnswer(ld, message.get(), LDAP_OTHER, visit, nullptr);
 }
 
 quint32 WldapWire::rename(WireSession* session, const QByteArray& dn, const QByteArray& newRdn,

@@ -18,6 +18,11 @@ public:
     quint32 bindAsCurrentUser(ldapcommon::WireSession* session) override;
     quint32 search(ldapcommon::WireSession* session, const ldapcommon::WireSearch& request, QByteArray& cookie,
                    const ldapcommon::EntryVisitor& visit, bool& answered) override;
+    // Reads in flight beside the renames: ldap_search_extW, then ldap_result.
+    quint32 sendSearch(ldapcommon::WireSession* session, const ldapcommon::WireSearch& request,
+                       int& messageId) override;
+    quint32 searchResult(ldapcommon::WireSession* session, int messageId, const ldapcommon::EntryVisitor& visit,
+                         bool& answered) override;
     quint32 rename(ldapcommon::WireSession* session, const QByteArray& dn, const QByteArray& newRdn,
                    const QByteArray* newParent) override;
     // Renames in flight: ldap_rename_extW, then ldap_result for each answer.
