@@ -202,6 +202,13 @@ void RenamePipeline::apply(Entry* entry)
 {
     entry->readsSent = true;
     Verdict verdict = entry->judge(entry->answers);
+    if (!verdict.readAlso.isEmpty()) {
+        // Nothing before the line touches its names since its first reads went.
+        entry->reads << verdict.readAlso;
+        inFlight_.sendIdentityRead(verdict.readAlso);
+        reading_.push_back(entry);
+        return;
+    }
     if (verdict.rename) {
         entry->identity = verdict.identity;
         entry->judged = true;

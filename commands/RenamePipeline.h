@@ -42,12 +42,14 @@ public:
         QString identity;
     };
     // What a line comes to once its reads are answered: the lines decided, or the rename
-    // sent with the object's identity kept before its [MOVING] line.
+    // sent with the object's identity kept before its [MOVING] line, or one more read
+    // (of one of its own names) before it is judged again.
     struct Verdict {
         QStringList lines;
         Tally tally = Tally::Failed;
         bool rename = false;
         QString identity;
+        QString readAlso;
     };
     using Judge = std::function<Verdict(const QList<Read>& reads)>;
 

@@ -40,19 +40,29 @@ QString WhyNoPassWroteIt(const JournalRename& rename, bool recordsIdentities)
     return {};
 }
 
-// What undo does with one rename, from what is under its new and its old name now.
-RenamePipeline::Verdict Judge(const JournalRename& rename, RenamePipeline::Read atNew, RenamePipeline::Read atOld,
-                              bool dryRun, PassSummary& summary)
+// What undo does with one rename, from what is under its new name now and, where that
+// does not settle it, under its old name (reads: the new name's, then the old name's).
+RenamePipeline::Verdict Judge(const JournalRename& rename, const QList<RenamePipeline::Read>& reads, bool dryRun,
+                              PassSummary& summary)
 {
     using Tally = RenamePipeline::Tally;
     // Whoever the journal names, only that object is renamed back.
     const bool knownObject = !rename.identity.isEmpty() && rename.identity != kNoIdentity;
     const auto sameObject = [&](const QString& identity) { return !knownObject || identity == rename.identity; };
+    RenamePipeline::Read atNew = reads.at(0);
     // A directory without identities.
     if (!knownObject && atNew.status == kEAdsPropertyNotFound)
         atNew.status = 0;
 
     RenamePipeline::Verdict verdict;
+    const bool notOk = rename.outcome != JournalRename::Outcome::Ok;
+    const bool oldNameTells = atNew.status == kNoSuchObject
+        || (atNew.status == 0 && (!sameObject(atNew.identity) || (!knownObject && notOk)));
+    if (oldNameTells && reads.size() < 2) {
+        verdict.readAlso = rename.oldDn;
+        return verdict;
+    }
+    RenamePipeline::Read atOld = oldNameTells ? reads.at(1) : RenamePipeline::Read{};
     std::optional<HRESULT> failure;
     QString message;
     bool alreadyBack = false;
@@ -68,7 +78,7 @@ RenamePipeline::Verdict Judge(const JournalRename& rename, RenamePipeline::Read 
     } else if (atNew.status == 0) {
         // Without an identity, an outcome other than [OK] may be a rename never made onto
         // a name another object holds: the object still under its old name says so.
-        if (!knownObject && rename.outcome != JournalRename::Outcome::Ok) {
+        if (!knownObject && notOk) {
             if (atOld.status == 0 || atOld.status == kEAdsPropertyNotFound)
                 alreadyBack = true;
             else if (atOld.status != kNoSuchObject)
@@ -148,11 +158,10 @@ PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, 
                 pipeline.decided(index, {ErrorLine(rename.oldDn, why, kRefusedLine)}, Tally::Failed);
                 continue;
             }
-            // Both names are looked up once the renames before that touch them are answered.
-            pipeline.lookUp(index, rename.newDn, rename.oldDn, FirstDnElement(rename.oldDn),
-                            {rename.newDn, rename.oldDn},
+            // Looked up once the renames before it that touch its names are answered.
+            pipeline.lookUp(index, rename.newDn, rename.oldDn, FirstDnElement(rename.oldDn), {rename.newDn},
                             [&summary, rename, dryRun = options.dryRun](const QList<RenamePipeline::Read>& reads) {
-                                return Judge(rename, reads.at(0), reads.at(1), dryRun, summary);
+                                return Judge(rename, reads, dryRun, summary);
                             });
         }
         if (!summary.stopped)

@@ -53,11 +53,13 @@ private Q_SLOTS:
     void sameOutcomesAtAnyDepth_data();
     void sameOutcomesAtAnyDepth();
     void killedWithRenamesInFlight();
+    void controllerStoppedWithRenamesInFlight_data();
     void controllerStoppedWithRenamesInFlight();
 
 private:
     QStringList names();
-    QByteArray StartPass(QProcess& cli, const QString& journal, const QString& prefix);
+    QStringList records(const QString& prefix);
+    QByteArray startCli(QProcess& cli, const QStringList& arguments, const QStringList& records = {});
     TestDomain domain_;
     QTemporaryDir dir_;
 };
@@ -147,14 +149,19 @@ void TestPipelineDomain::sameOutcomesAtAnyDepth()
         QVERIFY(directories.at(0) != start);
 }
 
-// Starts a pass renaming 150 users with 32 in flight; returns its output once 20 are renamed.
-QByteArray TestPipelineDomain::StartPass(QProcess& cli, const QString& journal, const QString& prefix)
+// Record lines of 150 users whose formula %USER_ID% gives prefix and their number.
+QStringList TestPipelineDomain::records(const QString& prefix)
 {
     QStringList records;
     for (int n = 1; n <= 150; ++n)
         records << Record(Bulk(n, domain_.base), prefix + QString::number(n));
-    cli.start(QStringLiteral(LUMERAN_CLI_PATH),
-              {u"rename"_s, u"--in-flight"_s, u"32"_s, u"--journal"_s, journal, u"--formula"_s, u"%USER_ID%"_s});
+    return records;
+}
+
+// Starts lumeran-cli with 32 in flight; returns its output once 20 are renamed.
+QByteArray TestPipelineDomain::startCli(QProcess& cli, const QStringList& arguments, const QStringList& records)
+{
+    cli.start(QStringLiteral(LUMERAN_CLI_PATH), QStringList{arguments.front(), u"--in-flight"_s, u"32"_s} + arguments.mid(1));
     cli.write(records.join(u'\n').toUtf8());
     cli.closeWriteChannel();
     QByteArray output;
@@ -168,7 +175,7 @@ void TestPipelineDomain::killedWithRenamesInFlight()
     const QStringList start = names();
     const QString journal = dir_.filePath(u"killed.journal"_s);
     QProcess cli;
-    StartPass(cli, journal, u"K"_s);
+    startCli(cli, {u"rename"_s, u"--journal"_s, journal, u"--formula"_s, u"%USER_ID%"_s}, records(u"K"_s));
     cli.kill();
     QVERIFY(cli.waitForFinished(30000));
     QFile file(journal);
@@ -182,12 +189,28 @@ void TestPipelineDomain::killedWithRenamesInFlight()
     QCOMPARE(names(), start);
 }
 
+void TestPipelineDomain::controllerStoppedWithRenamesInFlight_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("rename") << u"rename"_s;
+    // Its look-ups go ahead of its renames: some are in flight too.
+    QTest::newRow("undo") << u"undo"_s;
+}
+
 void TestPipelineDomain::controllerStoppedWithRenamesInFlight()
 {
-    const QStringList start = names();
-    const QString journal = dir_.filePath(u"stopped.journal"_s);
+    QFETCH(QString, command);
+    const QStringList atStart = names();
+    const QString journal = dir_.filePath(u"stopped-%1.journal"_s.arg(command));
+    const QStringList pass{u"rename"_s, u"--journal"_s, journal, u"--formula"_s, u"%USER_ID%"_s};
     QProcess cli;
-    QByteArray output = StartPass(cli, journal, u"S"_s);
+    QByteArray output;
+    if (command == u"undo"_s) {
+        QCOMPARE(RunCli(pass, records(u"U"_s).join(u'\n')).exitCode, 0);
+        output = startCli(cli, {u"undo"_s, u"--journal"_s, journal + u".undo"_s, journal});
+    } else {
+        output = startCli(cli, pass, records(u"S"_s));
+    }
     {
         ControllerFault stopped(Fault::Stopped);
         QVERIFY(stopped.inEffect());
@@ -195,15 +218,16 @@ void TestPipelineDomain::controllerStoppedWithRenamesInFlight()
         output += cli.readAllStandardOutput();
         QVERIFY(stopped.end());
     }
-    // Every record has its outcome; none that was sent reads as a plain failure unless
-    // the server gave it.
+    // Every record has its outcome line (undo's look-ups that failed, an [ERROR] line
+    // without [MOVING]).
     QCOMPARE(cli.exitCode(), 1);
-    QCOMPARE(output.count("[MOVING]"), 150);
-    QCOMPARE(output.count("[OK]") + output.count("[ERROR]"), 150);
+    QCOMPARE(output.count("[OK]") + output.count("[ERROR]") + output.count("[-----]"), 150);
+    if (command == u"rename"_s)
+        QCOMPARE(output.count("[MOVING]"), 150);
 
-    const CliRun undo = RunCli({u"undo"_s, u"--journal"_s, journal + u".undo"_s, journal});
+    const CliRun undo = RunCli({u"undo"_s, u"--journal"_s, journal + u".again"_s, journal});
     QVERIFY2(undo.exitCode == 0, qPrintable(undo.errors + undo.lines.join(u'\n')));
-    QCOMPARE(names(), start);
+    QCOMPARE(names(), atStart);
 }
 
 QTEST_MAIN(TestPipelineDomain)

@@ -72,7 +72,7 @@ private Q_SLOTS:
     void renameAsAdministrator();
     void renameRefusedForAnOrdinaryUser();
     void renameToAnExistingNameFails();
-    void renamesInFlightAreAnsweredInTheOrderSent();
+    void renamesAndReadsInFlightAreAnsweredInTheOrderSent();
     void primaryDomainAndDefaultServer();
 
 private:
@@ -412,22 +412,41 @@ void TestDirectoryDomain::renameToAnExistingNameFails()
              0x80072030u); // the container cannot be bound
 }
 
-void TestDirectoryDomain::renamesInFlightAreAnsweredInTheOrderSent()
+void TestDirectoryDomain::renamesAndReadsInFlightAreAnsweredInTheOrderSent()
 {
     const std::unique_ptr<platform::RenameStream> stream = platform::objectAccess().openRenameStream();
     QVERIFY(stream);
     const QString container = AdsPath(domain_.server, domain_.base);
     const auto path = [&](const QString& cn) { return AdsPath(domain_.server, cn + u',' + domain_.base); };
-    // Sent one after the other before any answer: a rename, one onto a name taken, one
-    // of an object that is not there, and the first one back.
+    const QString guid = u"objectGUID"_s;
+    // Sent one after the other before any answer: a read of jdoe's identity, its rename,
+    // a read under its new name, a rename onto a name taken, one of an object that is
+    // not there, a read of it and one of a value the object lacks, and the first one back.
+    QCOMPARE(stream->sendRead(path(u"CN=jdoe"_s), guid), 0);
     QCOMPARE(stream->send(container, path(u"CN=jdoe"_s), u"CN=in flight"_s), 0);
+    QCOMPARE(stream->sendRead(path(u"CN=in flight"_s), guid), 0);
     QCOMPARE(stream->send(container, path(u"CN=bare"_s), u"CN=Doe\\, Jane"_s), 0);
     QCOMPARE(stream->send(container, path(u"CN=ghost"_s), u"CN=x"_s), 0);
+    QCOMPARE(stream->sendRead(path(u"CN=ghost"_s), guid), 0);
+    QCOMPARE(stream->sendRead(path(u"CN=bare"_s), u"title"_s), 0);
     QCOMPARE(stream->send(container, path(u"CN=in flight"_s), u"CN=jdoe"_s), 0);
     QCOMPARE(quint32(stream->next()), 0u);
     QCOMPARE(quint32(stream->next()), 0x80071392u); // the object already exists
     QCOMPARE(quint32(stream->next()), 0x80072030u); // no such object
     QCOMPARE(quint32(stream->next()), 0u);
+    QVariant before;
+    QVariant after;
+    QVariant absent;
+    QCOMPARE(quint32(stream->nextRead(before)), 0u);
+    QString identity;
+    QCOMPARE(quint32(IdentityOf(before, identity)), 0u);
+    // Read after the rename, as the server takes them in the order sent: the same object.
+    QCOMPARE(quint32(stream->nextRead(after)), 0u);
+    QCOMPARE(after, before);
+    QCOMPARE(quint32(stream->nextRead(absent)), 0x80072030u);
+    QVERIFY(!absent.isValid());
+    QCOMPARE(quint32(stream->nextRead(absent)), 0x8000500Du); // no such value
+    QVERIFY(!absent.isValid());
     QCOMPARE(ReadObjectAttribute(domain_.server, u"CN=jdoe,"_s + domain_.base, u"sAMAccountName"_s), u"jdoe"_s);
 }
 
