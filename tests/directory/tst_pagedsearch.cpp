@@ -62,6 +62,12 @@ public:
         cookie = page.answered && next_ < pages_.size() ? QByteArrayLiteral("next") : QByteArray();
         return page.answered ? kLdapSuccess : kLdapServerDown;
     }
+    quint32 sendSearch(WireSession*, const WireSearch&, int&) override { return kLdapParamError; }
+    quint32 searchResult(WireSession*, int, const EntryVisitor&, bool& answered) override
+    {
+        answered = false;
+        return kLdapParamError;
+    }
     quint32 rename(WireSession*, const QByteArray&, const QByteArray&, const QByteArray*) override
     {
         return kLdapParamError;
