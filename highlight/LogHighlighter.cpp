@@ -140,7 +140,7 @@ int LogHighlighter::carriedBy(const QTextBlock& block)
     return tokenizer_.carry(block.text(), stateBefore(block)).toBlockState();
 }
 
-bool LogHighlighter::applyRuns(QTextBlock& block)
+bool LogHighlighter::applyRuns(QTextBlock& block, int position)
 {
     ranges_.clear();
     for (const StyledRun& run : std::as_const(runs_)) {
@@ -153,8 +153,8 @@ bool LogHighlighter::applyRuns(QTextBlock& block)
         return false;
     // One call per line; the layout lays the line out again when it is next drawn.
     layout->setFormats(ranges_);
-    changedFrom_ = std::min(changedFrom_, block.position());
-    changedTo_ = std::max(changedTo_, block.position() + block.length());
+    changedFrom_ = std::min(changedFrom_, position);
+    changedTo_ = std::max(changedTo_, position + block.length());
     return true;
 }
 
@@ -174,14 +174,16 @@ void LogHighlighter::reportFormatChanges()
 
 void LogHighlighter::recordState(QTextBlock& block, int position, int state)
 {
+    // Block positions add up (the last block ends at documentEnd()): the document is not
+    // asked, which costs a walk of its tree each time.
     const int nextStart = position + block.length();
     if (state != block.userState()) {
         block.setUserState(state);
         // The next line was coloured from what this one left open before.
-        if (nextStart < documentEnd())
+        if (block.next().isValid())
             dirtyEnd_ = std::max(dirtyEnd_, nextStart);
     }
-    stateFrontier_ = std::min(nextStart, documentEnd());
+    stateFrontier_ = nextStart;
     // Nothing left to read: an edit later starts a dirty stretch of its own.
     if (statesSettled())
         dirtyEnd_ = -1;
@@ -190,9 +192,9 @@ void LogHighlighter::recordState(QTextBlock& block, int position, int state)
 bool LogHighlighter::settle(QTextBlock& block, int position, bool withFormats)
 {
     const int state = readLine(block);
-    const bool changed = withFormats && applyRuns(block);
+    const bool changed = withFormats && applyRuns(block, position);
     if (withFormats && formatFrontier_ == stateFrontier_)
-        formatFrontier_ = std::min(position + block.length(), documentEnd());
+        formatFrontier_ = position + block.length();
     recordState(block, position, state);
     return changed;
 }
@@ -273,7 +275,7 @@ bool LogHighlighter::colourForDrawing(const QTextBlock& first, const QTextBlock&
             changed |= settle(block, position, true);
         } else {
             readLine(block);
-            changed |= applyRuns(block);
+            changed |= applyRuns(block, position);
         }
         position += block.length();
         if (block == last)
@@ -303,7 +305,7 @@ void LogHighlighter::colourSlice()
     int position = block.position();
     for (; block.isValid() && formatFrontier_ < stateFrontier_; block = block.next()) {
         readLine(block);
-        applyRuns(block);
+        applyRuns(block, position);
         position += block.length();
         formatFrontier_ = position;
         if (sliceOver()) {
@@ -333,9 +335,11 @@ void LogHighlighter::rehighlight()
 {
     if (!document_)
         return;
+    int position = 0;
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
         block.setUserState(readLine(block));
-        applyRuns(block);
+        applyRuns(block, position);
+        position += block.length();
     }
     formatFrontier_ = stateFrontier_ = documentEnd();
     dirtyEnd_ = -1;

@@ -64,8 +64,9 @@ private:
     int readLine(const QTextBlock& block);
     // The block state the line leaves for the next one, read without its runs.
     int carriedBy(const QTextBlock& block);
-    // Hands the runs just read to the line's layout; returns whether its formats changed.
-    bool applyRuns(QTextBlock& block);
+    // Hands the runs just read to the line's layout (the block starting at position);
+    // returns whether its formats changed.
+    bool applyRuns(QTextBlock& block, int position);
     // Tells the document of the lines whose formats changed since the last report.
     void reportFormatChanges();
     // Settles what block, which starts at position, leaves open (the lines above it are
