@@ -33,7 +33,7 @@ class WireEntry {
 public:
     virtual ~WireEntry() = default;
     // Each attribute the server returned, its name as the server wrote it (UTF-8), with
-    // its values.
+    // its values; the name and the values live only during the visit.
     virtual void forEachAttribute(
         const std::function<void(const QByteArray& name, const QList<QByteArrayView>& values)>& visit) const = 0;
 };

@@ -3,11 +3,10 @@
 #include "directory/platform/ldap/AttributeValues.h"
 
 #include <QList>
+#include <QVarLengthArray>
 
 #include <cstring>
 #include <memory>
-#include <optional>
-#include <vector>
 
 namespace lumeran::platform::ldapcommon {
 
@@ -77,12 +76,16 @@ void SearchStore::keep(const QByteArray& dn, const WireEntry& entry)
     // Every value the server returned, per attribute asked for; a name the server
     // returns in another form (such as a range of values) is no value of the name.
     // The values are the library's until the visit returns: each slot is encoded at once.
-    std::vector<std::optional<QByteArray>> found(size_t(attributes_.size()));
+    QVarLengthArray<QByteArray, 8> found(attributes_.size()); // null: not returned
     entry.forEachAttribute([&](const QByteArray& name, const QList<QByteArrayView>& values) {
-        const qsizetype slot = attributes_.indexOf(name.toLower());
-        if (slot < 0 || found[size_t(slot)])
+        const qsizetype slot = SlotOf(name);
+        if (slot < 0 || !found[slot].isNull())
             return;
-        QByteArray& encoded = found[size_t(slot)].emplace();
+        QByteArray& encoded = found[slot];
+        qsizetype length = qsizetype(sizeof(quint32)) * (values.size() + 1);
+        for (const QByteArrayView value : values)
+            length += value.size();
+        encoded.reserve(length);
         AppendCount(encoded, quint32(values.size()));
         for (const QByteArrayView value : values) {
             AppendCount(encoded, quint32(value.size()));
@@ -91,16 +94,19 @@ void SearchStore::keep(const QByteArray& dn, const WireEntry& entry)
     });
 
     Entry kept;
-    for (const auto& encoded : found) {
-        if (encoded)
-            kept.values.append(*encoded);
-        else
+    qsizetype size = 0;
+    for (const QByteArray& encoded : found)
+        size += encoded.isNull() ? qsizetype(sizeof(quint32)) : encoded.size();
+    kept.values.reserve(size);
+    for (const QByteArray& encoded : found) {
+        if (encoded.isNull())
             AppendCount(kept.values, 0);
+        else
+            kept.values.append(encoded);
     }
     const qsizetype cost = dn.size() + kept.values.size() + kEntryOverhead;
     if (bytes_ + cost > bound_)
         return;
-    kept.values.squeeze();
     kept.unread = attributes_.size() == kMostAttributes ? ~quint32(0) : (quint32(1) << attributes_.size()) - 1;
     entries_.insert(dn, std::move(kept));
     bytes_ += cost;
@@ -118,6 +124,15 @@ void SearchStore::pageEnded(bool answered)
         }
     }
     pageKept_.clear();
+}
+
+qsizetype SearchStore::SlotOf(QByteArrayView name) const
+{
+    for (qsizetype slot = 0; slot < attributes_.size(); ++slot) {
+        if (name.compare(attributes_.at(slot), Qt::CaseInsensitive) == 0)
+            return slot;
+    }
+    return -1;
 }
 
 bool SearchStore::serves(const QByteArray& uri, const QString& identity) const

@@ -58,6 +58,8 @@ private:
         quint32 unread = 0; // a bit per attribute not read yet
     };
 
+    // The index of a name among the attributes kept (ASCII case aside); -1 for none.
+    qsizetype SlotOf(QByteArrayView name) const;
     // Whether reads by that identity on that server may come from the store at all.
     bool serves(const QByteArray& uri, const QString& identity) const;
 

@@ -50,6 +50,13 @@ struct BerElementFreer {
 };
 using BerElementHandle = std::unique_ptr<BerElement, BerElementFreer>;
 
+// The values of one attribute as ldap_get_attribute_ber gives them: pointing into the
+// message's own encoding, in an array of their own.
+struct BerValArrayFreer {
+    void operator()(berval* values) const { ber_memfree(values); }
+};
+using BerValArray = std::unique_ptr<berval, BerValArrayFreer>;
+
 struct BerValuesFreer {
     void operator()(berval** values) const { ldap_value_free_len(values); }
 };

@@ -31,17 +31,23 @@ public:
     void forEachAttribute(
         const std::function<void(const QByteArray& name, const QList<QByteArrayView>& values)>& visit) const override
     {
+        // Read in place from the message, as ldapsearch does: no name or value is copied.
         BerElement* rawBer = nullptr;
-        char* a = ldap_first_attribute(ld_, entry_, &rawBer);
+        berval dn{0, nullptr};
+        if (ldap_get_dn_ber(ld_, entry_, &rawBer, &dn) != LDAP_SUCCESS)
+            return;
         const BerElementHandle ber(rawBer);
         QList<QByteArrayView> views;
-        for (; a; a = ldap_next_attribute(ld_, entry_, ber.get())) {
-            const LdapText name(a);
-            const BerValues values(ldap_get_values_len(ld_, entry_, a));
+        for (;;) {
+            berval name{0, nullptr};
+            berval* rawValues = nullptr;
+            if (ldap_get_attribute_ber(ld_, entry_, ber.get(), &name, &rawValues) != LDAP_SUCCESS || !name.bv_val)
+                return;
+            const BerValArray values(rawValues);
             views.clear();
-            for (int i = 0, count = values ? ldap_count_values_len(values.get()) : 0; i < count; ++i)
-                views << QByteArrayView(values.get()[i]->bv_val, qsizetype(values.get()[i]->bv_len));
-            visit(QByteArray(a), views);
+            for (const berval* v = values.get(); v && v->bv_val; ++v)
+                views << QByteArrayView(v->bv_val, qsizetype(v->bv_len));
+            visit(QByteArray::fromRawData(name.bv_val, qsizetype(name.bv_len)), views);
         }
     }
 
