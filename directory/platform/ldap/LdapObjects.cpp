@@ -197,7 +197,8 @@ bool ParseAdsPath(const QString& path, QString& server, QString& dn)
 bool ParseAdsPath(const QString& path, QString& server, QString& dn,
                   const std::function<bool(const QString&)>& namesServer)
 {
-    return path.startsWith(kProvider) && SplitObjectPath(path.mid(kProvider.size()), server, dn, namesServer);
+    return path.startsWith(kProvider)
+        && SplitObjectPath(QStringView(path).mid(kProvider.size()), server, dn, namesServer);
 }
 
 HRESULT LdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::unique_ptr<DirectoryObject>& object)

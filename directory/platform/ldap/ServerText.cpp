@@ -96,14 +96,14 @@ bool IsLdapUri(const QString& text)
 }
 
 // Empty, or an attribute type (a name or an OID) and "=": what a DN starts with.
-bool CanStartADn(const QString& text)
+bool CanStartADn(QStringView text)
 {
     if (text.isEmpty())
         return true;
     const qsizetype equals = text.indexOf(u'=');
     if (equals <= 0)
         return false;
-    const QString type = text.left(equals);
+    const QStringView type = text.left(equals);
     const bool oid = type.at(0).isDigit();
     for (const QChar c : type) {
         const bool fits = oid ? (c.isDigit() || c == u'.') : (IsAsciiAlnum(c) || c == u'-');
@@ -141,7 +141,7 @@ bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn)
                            [](const QString& text) { return LdapUriFor(text, 389).has_value(); });
 }
 
-bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn,
+bool SplitObjectPath(QStringView afterProvider, QString& server, QString& dn,
                      const std::function<bool(const QString&)>& namesServer)
 {
     server.clear();
@@ -150,16 +150,19 @@ bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn,
     // start with; so "localhost/x" followed by a DN is no server "localhost" with a DN
     // "x/CN=...", and the slashes of a URI stay with it.
     for (qsizetype slash = afterProvider.indexOf(u'/'); slash >= 0; slash = afterProvider.indexOf(u'/', slash + 1)) {
-        const QString candidate = afterProvider.left(slash);
-        if (!CanStartADn(afterProvider.mid(slash + 1)) || !namesServer(candidate))
+        if (!CanStartADn(afterProvider.mid(slash + 1)))
             continue;
-        server = candidate;
-        dn = afterProvider.mid(slash + 1);
+        QString candidate = afterProvider.left(slash).toString();
+        if (!namesServer(candidate))
+            continue;
+        server = std::move(candidate);
+        dn = afterProvider.mid(slash + 1).toString();
         return true;
     }
-    if (!namesServer(afterProvider))
+    const QString whole = afterProvider.toString();
+    if (!namesServer(whole))
         return false;
-    server = afterProvider;
+    server = whole;
     return true;
 }
 

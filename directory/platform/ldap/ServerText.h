@@ -24,7 +24,7 @@ bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn)
 
 // The same split, with namesServer telling which texts LdapUriFor accepts (for a caller
 // that remembers its answers).
-bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn,
+bool SplitObjectPath(QStringView afterProvider, QString& server, QString& dn,
                      const std::function<bool(const QString&)>& namesServer);
 
 } // namespace lumeran::platform::ldapcommon
