@@ -5,8 +5,6 @@
 #include "commands/RenameJournal.h"
 #include "commands/ResultLines.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace lumeran {
@@ -119,6 +117,8 @@ int RenamePipeline::stop()
     if (!waiting_.empty()) {
         const Entry* first = waiting_.front();
         waiting_.clear();
+        readAhead_ = 0;
+        claimedKeys_.clear();
         while (!entries_.empty() && &entries_.back() != first)
             entries_.pop_back();
         firstDropped = first->lineIndex;
@@ -160,22 +160,42 @@ void RenamePipeline::mark(const QStringList& keys, int change)
 }
 
 // Each line's reads go once nothing sent or waiting before it shares a name with it.
+// The lines whose reads went are the first readAhead_ of waiting_: a line is never
+// blocked once its reads went, since the lines before it only leave.
 void RenamePipeline::sendReads()
 {
-    QSet<QString> before;
-    for (Entry* entry : waiting_) {
-        if (busy(entry->keys)
-            || std::any_of(entry->keys.cbegin(), entry->keys.cend(), [&](const QString& k) { return before.contains(k); }))
+    for (auto it = waiting_.begin() + readAhead_; it != waiting_.end(); ++it) {
+        Entry* entry = *it;
+        if (busy(entry->keys) || claimed(entry->keys))
             return;
-        if (!entry->readsSent) {
-            entry->readsSent = true;
-            for (const QString& dn : entry->reads) {
-                inFlight_.sendIdentityRead(dn);
-                reading_.push_back(entry);
-            }
+        entry->readsSent = true;
+        ++readAhead_;
+        claim(entry->keys, +1);
+        for (const QString& dn : entry->reads) {
+            inFlight_.sendIdentityRead(dn);
+            reading_.push_back(entry);
         }
-        for (const QString& key : entry->keys)
-            before.insert(key);
+    }
+}
+
+bool RenamePipeline::claimed(const QStringList& keys) const
+{
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return claimedKeys_.value(k) > 0; });
+}
+
+void RenamePipeline::claim(const QStringList& keys, int change)
+{
+    for (const QString& key : keys)
+        claimedKeys_[key] += change;
+}
+
+// The entry leaves waiting_ (sent, or decided).
+void RenamePipeline::leaveWaiting(Entry* entry)
+{
+    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), entry));
+    if (entry->readsSent) {
+        --readAhead_;
+        claim(entry->keys, -1);
     }
 }
 
@@ -200,7 +220,6 @@ void RenamePipeline::collectRead()
 // The line's verdict, once its reads are answered: a rename ready to go, or its lines.
 void RenamePipeline::apply(Entry* entry)
 {
-    entry->readsSent = true;
     Verdict verdict = entry->judge(entry->answers);
     if (!verdict.readAlso.isEmpty()) {
         // Nothing before the line touches its names since its first reads went.
@@ -217,7 +236,7 @@ void RenamePipeline::apply(Entry* entry)
     entry->isRename = false;
     entry->lines = verdict.lines;
     entry->tally = verdict.tally;
-    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), entry));
+    leaveWaiting(entry);
     writeOut();
 }
 
@@ -255,7 +274,7 @@ int RenamePipeline::sendGroup()
         entry->attempted = true;
         inFlight_.send(entry->fromDn, entry->newRelativeName);
         sent_.push_back(entry);
-        waiting_.pop_front();
+        leaveWaiting(entry);
     }
     return int(group.size());
 }
@@ -307,6 +326,8 @@ void RenamePipeline::writeAttempts()
     }
     entries_.clear();
     waiting_.clear();
+    readAhead_ = 0;
+    claimedKeys_.clear();
     sent_.clear();
     reading_.clear();
 }

@@ -104,6 +104,9 @@ private:
     bool busy(const QStringList& keys) const;
     void mark(const QStringList& keys, int change);
     void sendReads();
+    bool claimed(const QStringList& keys) const;
+    void claim(const QStringList& keys, int change);
+    void leaveWaiting(Entry* entry);
     bool readsPending(int first) const;
     void collectRead();
     void apply(Entry* entry);
@@ -127,7 +130,9 @@ private:
     std::deque<Entry*> waiting_; // renames not yet sent
     std::deque<Entry*> sent_;    // renames in flight, oldest first
     std::deque<Entry*> reading_; // one per identity read in flight, oldest first
-    QHash<QString, int> busyKeys_;
+    QHash<QString, int> busyKeys_;    // of the renames in flight
+    qsizetype readAhead_ = 0;         // the first lines of waiting_, whose reads went
+    QHash<QString, int> claimedKeys_; // of those lines
 };
 
 } // namespace lumeran
