@@ -5,6 +5,10 @@
 set -euo pipefail
 runs=$1
 now() { date +%s.%N; }
+# A fresh controller reads its database from disk on the first search (31 s against 19 s at
+# 100,000 users): one search, not timed, first, so that neither program pays for it.
+ldapsearch -Y GSSAPI -N -Q -LLL -E pr=1000/noprompt -H "ldap://$LUMERAN_TEST_SERVER" -b "$LUMERAN_TEST_BASE" \
+    '(ObjectClass=user)' dn >/dev/null
 for ((r = 1; r <= runs; r++)); do
     t0=$(now)
     "$LUMERAN_BENCH_CLI" search --server "$LUMERAN_TEST_SERVER" --base "$LUMERAN_TEST_BASE" >/dev/null
