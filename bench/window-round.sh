@@ -8,6 +8,9 @@ runs=$1
 now() { date +%s.%N; }
 picture=$(mktemp --suffix .png)
 trap 'rm -f "$picture"' EXIT
+# The controller's first search reads its database from disk: one, not timed, first.
+ldapsearch -Y GSSAPI -N -Q -LLL -E pr=1000/noprompt -H "ldap://$LUMERAN_TEST_SERVER" -b "$LUMERAN_TEST_BASE" \
+    '(ObjectClass=user)' dn >/dev/null
 for ((r = 1; r <= runs; r++)); do
     t0=$(now)
     "$LUMERAN_BENCH_WINDOW" "$picture"
