@@ -391,8 +391,11 @@ void LogViewWidget::updateGutterWidth()
 {
     const int width = gutter_->widthFor(blockCount());
     // Setting the margins lays the view out again: only when the width changes.
-    if (viewportMargins().left() != width)
+    if (viewportMargins().left() != width) {
+        gutterNarrowing_ = width < viewportMargins().left();
         setViewportMargins(width, 0, 0, 0);
+        gutterNarrowing_ = false;
+    }
     const QRect area = viewport()->geometry();
     gutter_->setGeometry(contentsRect().left(), area.top(), width, area.height());
 }
@@ -407,7 +410,16 @@ void LogViewWidget::updateGutterArea(const QRect& rect, int dy)
 
 void LogViewWidget::resizeEvent(QResizeEvent* event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    // The editor lays every line out again when the text area's width changes, which on a
+    // long log is most of a key that drops a digit from the line count. Unwrapped lines
+    // need no new layout when the area only widens: the scroll range still follows the
+    // longest line, and the text stands where it stood.
+    if (gutterNarrowing_ && lineWrapMode() == NoWrap && event->size().width() > event->oldSize().width()) {
+        QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
+        QPlainTextEdit::resizeEvent(&sameWidth);
+    } else {
+        QPlainTextEdit::resizeEvent(event);
+    }
     updateGutterWidth();
 }
 

@@ -115,6 +115,8 @@ private:
     bool emptyDocumentIsOneLine_ = true;
     bool appending_ = false;
     bool appendingBelowViewport_ = false;
+    // The gutter is narrowing: the text area only widens.
+    bool gutterNarrowing_ = false;
     LogViewGutter* gutter_ = nullptr;
     UndoDepthLimit* undoLimit_ = nullptr;
     QElapsedTimer sinceScrollBarsDrawn_;

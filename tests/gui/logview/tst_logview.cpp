@@ -188,6 +188,8 @@ private Q_SLOTS:
     void appendRuleAndCount();
     void gutterNumbersEveryLine_data();
     void gutterNumbersEveryLine();
+    void horizontalScrollFollowsTheLongestLine_data();
+    void horizontalScrollFollowsTheLongestLine();
     void textLook();
     void contextMenuEntries();
     void contextMenuEnabled_data();
@@ -385,6 +387,43 @@ void TestLogView::gutterNumbersEveryLine()
         view->append(u"x"_s);
     QVERIFY(view->gutter()->width() > narrow);
     QVERIFY(view->gutter()->geometry().right() < view->viewport()->geometry().left());
+}
+
+void TestLogView::horizontalScrollFollowsTheLongestLine_data()
+{
+    QTest::addColumn<bool>("longLine");
+    QTest::newRow("short lines") << false;
+    QTest::newRow("a line wider than the view") << true;
+}
+
+// The gutter narrows when the line count loses a digit and widens when it gains one; the
+// text area's width changes with it, and the horizontal scroll range stays what the
+// longest line needs.
+void TestLogView::horizontalScrollFollowsTheLongestLine()
+{
+    QFETCH(bool, longLine);
+    const auto view = shownView();
+    view->clear();
+    QStringList lines(99, u"x"_s);
+    if (longLine)
+        lines.front() = QString(200, u'w');
+    view->append(lines.join(u'\r'));
+    const auto expectedRange = [&] {
+        view->viewport()->grab(); // the first line is laid out as it is drawn
+        const QTextLayout* first = view->document()->firstBlock().layout();
+        const qreal needed = first->maximumWidth() + 2 * view->document()->documentMargin();
+        return std::max(0, int(needed) - view->viewport()->width());
+    };
+    const int narrow = view->gutter()->width();
+    QTextCursor cursor(view->document()->lastBlock());
+    cursor.insertBlock();
+    QVERIFY(view->gutter()->width() > narrow);
+    const int range = expectedRange();
+    QCOMPARE(range > 0, longLine);
+    QCOMPARE(view->horizontalScrollBar()->maximum(), range);
+    cursor.deletePreviousChar();
+    QCOMPARE(view->gutter()->width(), narrow);
+    QCOMPARE(view->horizontalScrollBar()->maximum(), expectedRange());
 }
 
 void TestLogView::textLook()
