@@ -392,9 +392,9 @@ void LogViewWidget::updateGutterWidth()
     const int width = gutter_->widthFor(blockCount());
     // Setting the margins lays the view out again: only when the width changes.
     if (viewportMargins().left() != width) {
-        gutterNarrowing_ = width < viewportMargins().left();
+        gutterResizing_ = true;
         setViewportMargins(width, 0, 0, 0);
-        gutterNarrowing_ = false;
+        gutterResizing_ = false;
     }
     const QRect area = viewport()->geometry();
     gutter_->setGeometry(contentsRect().left(), area.top(), width, area.height());
@@ -410,16 +410,23 @@ void LogViewWidget::updateGutterArea(const QRect& rect, int dy)
 
 void LogViewWidget::resizeEvent(QResizeEvent* event)
 {
-    // The editor lays every line out again when the text area's width changes, which on a
-    // long log is most of a key that drops a digit from the line count. Unwrapped lines
-    // need no new layout when the area only widens: the scroll range still follows the
-    // longest line, and the text stands where it stood.
-    if (gutterNarrowing_ && lineWrapMode() == NoWrap && event->size().width() > event->oldSize().width()) {
-        QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
-        QPlainTextEdit::resizeEvent(&sameWidth);
-    } else {
-        QPlainTextEdit::resizeEvent(event);
+    if (gutterResizing_ && lineWrapMode() == NoWrap && event->size().width() != event->oldSize().width()) {
+        // The editor lays every line out again when the text area's width changes, which
+        // on a long log is most of a key that adds or drops a digit of the line count.
+        // Unwrapped lines need no new layout for the gutter's change: when the area widens,
+        // or narrows with the widest line laid out still inside it, the scroll range stays
+        // what the longest line needs and the text stands where it stood.
+        const int width = event->size().width();
+        const bool keepLayout = width > event->oldSize().width()
+            || document()->documentLayout()->documentSize().width() <= width;
+        if (keepLayout) {
+            QResizeEvent sameWidth(event->size(), QSize(width, event->oldSize().height()));
+            QPlainTextEdit::resizeEvent(&sameWidth);
+            updateGutterWidth();
+            return;
+        }
     }
+    QPlainTextEdit::resizeEvent(event);
     updateGutterWidth();
 }
 

@@ -115,8 +115,8 @@ private:
     bool emptyDocumentIsOneLine_ = true;
     bool appending_ = false;
     bool appendingBelowViewport_ = false;
-    // The gutter is narrowing: the text area only widens.
-    bool gutterNarrowing_ = false;
+    // The text area's width is changing with the gutter's.
+    bool gutterResizing_ = false;
     LogViewGutter* gutter_ = nullptr;
     UndoDepthLimit* undoLimit_ = nullptr;
     QElapsedTimer sinceScrollBarsDrawn_;
