@@ -107,11 +107,11 @@ void RenamePipeline::finish()
 
 int RenamePipeline::stop()
 {
-    // The reads in flight are answered; the lines that wait for them are dropped below.
+    // The reads in flight are answered (none is made again); the lines that wait for
+    // them are dropped below.
     while (!reading_.empty()) {
         reading_.pop_front();
-        QString unused;
-        inFlight_.nextIdentity(unused);
+        inFlight_.dropIdentityRead();
     }
     int firstDropped = -1;
     if (!waiting_.empty()) {

@@ -81,4 +81,12 @@ HRESULT RenamesInFlight::nextIdentity(QString& identity)
     return IdentityOf(value, identity);
 }
 
+void RenamesInFlight::dropIdentityRead()
+{
+    const Read read = std::move(reads_.front());
+    reads_.pop_front();
+    if (!read.decided)
+        stream_->dropRead();
+}
+
 } // namespace lumeran

@@ -31,6 +31,8 @@ public:
     void sendIdentityRead(const QString& dn);
     // Waits for the oldest identity read sent: as ReadObjectIdentity gives it.
     HRESULT nextIdentity(QString& identity);
+    // Waits for the oldest identity read sent and drops it, sending nothing more.
+    void dropIdentityRead();
 
 private:
     struct Sent {

@@ -68,6 +68,9 @@ public:
     // value as Get gives it, or the failure the bind or Get would give. A read whose
     // connection was lost before its answer is made again, as a bind would be.
     virtual HRESULT nextRead(QVariant& value) = 0;
+    // Waits for the answer to the oldest read sent and drops it; one whose connection was
+    // lost is not made again.
+    virtual void dropRead() = 0;
 };
 
 class ObjectAccess {

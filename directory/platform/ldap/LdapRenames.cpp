@@ -147,4 +147,20 @@ HRESULT LdapRenames::nextRead(QVariant& value)
     return value.isValid() ? kSOk : kEAdsPropertyNotFound;
 }
 
+void LdapRenames::dropRead()
+{
+    const ReadInFlight read = std::move(reads_.front());
+    reads_.pop_front();
+    if (layer_.pool.keptConnection(read.sent.uri) != read.sent.connection)
+        return;
+    bool answered = false;
+    layer_.pool.run(
+        read.sent.uri,
+        [&](WireSession* session) {
+            return layer_.pool.wire().searchResult(
+                session, read.sent.messageId, [](const QByteArray&, const WireEntry&) {}, answered);
+        },
+        ConnectionPool::Retry::Never);
+}
+
 } // namespace lumeran::platform::ldapcommon

@@ -18,6 +18,7 @@ public:
     HRESULT next() override;
     HRESULT sendRead(const QString& path, const QString& attribute) override;
     HRESULT nextRead(QVariant& value) override;
+    void dropRead() override;
 
 private:
     struct InFlight {
