@@ -101,8 +101,7 @@ PassSummary RunRenameCommand(const QString& server, const std::function<QString(
         // Stopped as a signal stops it, with the reason; every outcome of a rename sent
         // is in the log.
         summary.journalError = QString::fromUtf8(error.what());
-        const int firstDropped = pipeline.firstDropped();
-        summary.notAttempted = RecordLinesFrom(log, firstDropped >= 0 ? firstDropped : std::min(i + 1, n), n);
+        summary.notAttempted = RecordLinesFrom(log, pipeline.firstNotAttempted(i, n), n);
     }
     ResetProgress(progress);
     return summary;

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -72,8 +73,13 @@ public:
     // Nothing more is sent: what waits is dropped, every rename in flight is answered and
     // written. The line index of the first line dropped, or -1 when none was.
     int stop();
-    // After a JournalError: the line index of the first line the pass dropped, or -1.
-    int firstDropped() const { return firstDropped_; }
+    // After a JournalError while the pass was at line current of total: the index of the
+    // first line no rename was tried for (the first one dropped, else the one after
+    // current, whose own outcome is written).
+    int firstNotAttempted(int current, int total) const
+    {
+        return firstDropped_ >= 0 ? firstDropped_ : std::min(current + 1, total);
+    }
 
 private:
     // A line waits for its reads, then for its rename, until nothing sent or waiting

@@ -171,8 +171,7 @@ PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, 
         if (record && !record->opened())
             throw;
         summary.journalError = QString::fromUtf8(error.what());
-        const int firstDropped = pipeline.firstDropped();
-        summary.notAttempted = int(undone.size() - (firstDropped >= 0 ? firstDropped : std::min(i + 1, undone.size())));
+        summary.notAttempted = int(undone.size()) - pipeline.firstNotAttempted(int(i), int(undone.size()));
     }
     ResetProgress(progress);
     return summary;
