@@ -9,6 +9,23 @@
 
 namespace lumeran {
 
+namespace {
+
+// The names held by the renames in flight, or claimed by the lines whose reads went:
+// a count per name key.
+bool AnyHeld(const QHash<QString, int>& held, const QStringList& keys)
+{
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return held.value(k) > 0; });
+}
+
+void ChangeHeld(QHash<QString, int>& held, const QStringList& keys, int change)
+{
+    for (const QString& key : keys)
+        held[key] += change;
+}
+
+} // namespace
+
 RenamePipeline::RenamePipeline(const QString& server, LogLines& log, PassRecord* record, int depth,
                                PassSummary& summary)
     : log_(log), record_(record), server_(server), depth_(std::max(1, depth)), lowWater_(std::max(1, depth) / 2), summary_(summary),
@@ -148,17 +165,6 @@ void RenamePipeline::advance(bool finishing)
     }
 }
 
-bool RenamePipeline::busy(const QStringList& keys) const
-{
-    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return busyKeys_.value(k) > 0; });
-}
-
-void RenamePipeline::mark(const QStringList& keys, int change)
-{
-    for (const QString& key : keys)
-        busyKeys_[key] += change;
-}
-
 // Each line's reads go once nothing sent or waiting before it shares a name with it.
 // The lines whose reads went are the first readAhead_ of waiting_: a line is never
 // blocked once its reads went, since the lines before it only leave.
@@ -166,27 +172,16 @@ void RenamePipeline::sendReads()
 {
     for (auto it = waiting_.begin() + readAhead_; it != waiting_.end(); ++it) {
         Entry* entry = *it;
-        if (busy(entry->keys) || claimed(entry->keys))
+        if (AnyHeld(busyKeys_, entry->keys) || AnyHeld(claimedKeys_, entry->keys))
             return;
         entry->readsSent = true;
         ++readAhead_;
-        claim(entry->keys, +1);
+        ChangeHeld(claimedKeys_, entry->keys, +1);
         for (const QString& dn : entry->reads) {
             inFlight_.sendIdentityRead(dn);
             reading_.push_back(entry);
         }
     }
-}
-
-bool RenamePipeline::claimed(const QStringList& keys) const
-{
-    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return claimedKeys_.value(k) > 0; });
-}
-
-void RenamePipeline::claim(const QStringList& keys, int change)
-{
-    for (const QString& key : keys)
-        claimedKeys_[key] += change;
 }
 
 // The entry leaves waiting_ (sent, or decided).
@@ -195,7 +190,7 @@ void RenamePipeline::leaveWaiting(Entry* entry)
     waiting_.erase(std::find(waiting_.begin(), waiting_.end(), entry));
     if (entry->readsSent) {
         --readAhead_;
-        claim(entry->keys, -1);
+        ChangeHeld(claimedKeys_, entry->keys, -1);
     }
 }
 
@@ -248,9 +243,9 @@ int RenamePipeline::sendGroup()
     QList<Entry*> group;
     const int room = depth_ - inFlight_.count();
     for (Entry* entry : waiting_) {
-        if (group.size() == room || !entry->judged || busy(entry->keys))
+        if (group.size() == room || !entry->judged || AnyHeld(busyKeys_, entry->keys))
             break;
-        mark(entry->keys, +1);
+        ChangeHeld(busyKeys_, entry->keys, +1);
         group << entry;
     }
     if (group.isEmpty())
@@ -266,7 +261,7 @@ int RenamePipeline::sendGroup()
             record_->attempts(moving);
         } catch (...) {
             for (const Entry* entry : group)
-                mark(entry->keys, -1);
+                ChangeHeld(busyKeys_, entry->keys, -1);
             throw;
         }
     }
@@ -285,7 +280,7 @@ void RenamePipeline::collectOldest()
     sent_.pop_front();
     entry->status = inFlight_.next();
     entry->answered = true;
-    mark(entry->keys, -1);
+    ChangeHeld(busyKeys_, entry->keys, -1);
     writeOut();
 }
 

@@ -107,11 +107,7 @@ private:
 
     template <class Step> void guarded(Step step);
     void advance(bool finishing);
-    bool busy(const QStringList& keys) const;
-    void mark(const QStringList& keys, int change);
     void sendReads();
-    bool claimed(const QStringList& keys) const;
-    void claim(const QStringList& keys, int change);
     void leaveWaiting(Entry* entry);
     bool readsPending(int first) const;
     void collectRead();
