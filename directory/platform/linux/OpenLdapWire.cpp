@@ -56,6 +56,15 @@ private:
     LDAPMessage* entry_;
 };
 
+// Sends a search; its answer is taken with AwaitSearch.
+int SendSearch(LDAP* ld, const ldapcommon::WireSearch& request, LDAPControl** serverControls, int& messageId)
+{
+    std::vector<char*> attributes = AttributeList(request.attributes);
+    return ldap_search_ext(ld, request.base.constData(), request.scope, request.filter.constData(), attributes.data(), 0,
+                           serverControls, nullptr, nullptr, request.sizeLimit > 0 ? request.sizeLimit : LDAP_NO_LIMIT,
+                           &messageId);
+}
+
 // The answer to a search sent: each entry is handed on as it comes, while the server
 // is still sending the rest; the whole answer has the one time-out of a synchronous
 // search. With a cookie, where the next page starts.
@@ -160,14 +169,10 @@ quint32 OpenLdapWire::search(WireSession* session, const ldapcommon::WireSearch&
         pageControl.reset(rawPageControl);
     }
     LDAPControl* serverControls[] = {pageControl.get(), nullptr};
-    std::vector<char*> attributes = AttributeList(request.attributes);
 
     const PipeSignalHeld held;
     int messageId = 0;
-    if (const int rc = ldap_search_ext(ld, request.base.constData(), request.scope, request.filter.constData(),
-                                       attributes.data(), 0, pageControl ? serverControls : nullptr, nullptr, nullptr,
-                                       request.sizeLimit > 0 ? request.sizeLimit : LDAP_NO_LIMIT, &messageId);
-        rc != LDAP_SUCCESS)
+    if (const int rc = SendSearch(ld, request, pageControl ? serverControls : nullptr, messageId); rc != LDAP_SUCCESS)
         return ToWindowsLdapCode(rc);
     cookie.clear();
     return AwaitSearch(ld, messageId, visit, &cookie, answered);
@@ -176,11 +181,7 @@ quint32 OpenLdapWire::search(WireSession* session, const ldapcommon::WireSearch&
 quint32 OpenLdapWire::sendSearch(WireSession* session, const ldapcommon::WireSearch& request, int& messageId)
 {
     const PipeSignalHeld held;
-    std::vector<char*> attributes = AttributeList(request.attributes);
-    return ToWindowsLdapCode(ldap_search_ext(Ld(session), request.base.constData(), request.scope,
-                                             request.filter.constData(), attributes.data(), 0, nullptr, nullptr,
-                                             nullptr, request.sizeLimit > 0 ? request.sizeLimit : LDAP_NO_LIMIT,
-                                             &messageId));
+    return ToWindowsLdapCode(SendSearch(Ld(session), request, nullptr, messageId));
 }
 
 quint32 OpenLdapWire::searchResult(WireSession* session, int messageId, const ldapcommon::EntryVisitor& visit,
