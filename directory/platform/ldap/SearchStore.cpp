@@ -150,8 +150,7 @@ bool SearchStore::take(const QByteArray& uri, const QString& identity, const QBy
 {
     if (!serves(uri, identity))
         return false;
-    const QByteArray& key = dn;
-    const auto entry = entries_.find(key);
+    const auto entry = entries_.find(dn);
     if (entry == entries_.end())
         return false;
     const qsizetype slot = attributes_.indexOf(lowerAttribute.toUtf8());
@@ -160,7 +159,7 @@ bool SearchStore::take(const QByteArray& uri, const QString& identity, const QBy
     value = DecodeSlot(entry->values, slot);
     entry->unread &= ~(quint32(1) << slot);
     if (entry->unread == 0) {
-        bytes_ -= key.size() + entry->values.size() + kEntryOverhead;
+        bytes_ -= dn.size() + entry->values.size() + kEntryOverhead;
         entries_.erase(entry);
     }
     return true;
