@@ -31,7 +31,9 @@ int ReportPass(const PassSummary& summary, bool dryRun, int stopSignal)
                           "run a new pass on the record lines not renamed.\n"));
     if (!summary.journalError.isEmpty())
         return kExitFailure;
-    if (summary.stopped) {
+    // A signal that came once every rename was sent stopped nothing, yet the pass ended on
+    // it: the status says so, as for a pass that had lines left.
+    if (summary.stopped || stopSignal != 0) {
         Print(stderr, QCoreApplication::translate("lumeran-cli", "lumeran-cli: stopped by %1: %2 record lines not attempted\n")
                           .arg(QString::fromLatin1(stopSignal == SIGINT ? "SIGINT" : "SIGTERM"))
                           .arg(summary.notAttempted));
