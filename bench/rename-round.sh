@@ -36,6 +36,9 @@ preload=$LUMERAN_BENCH_COUNT_FLUSHES
 [ "$tool" != lumeran-no-flush ] || preload="$LUMERAN_BENCH_NO_FLUSH"
 lumeran() { LD_PRELOAD=$preload "$LUMERAN_BENCH_CLI" "$@"; }
 modrdn() { ldapmodrdn -Y GSSAPI -N -Q -H "ldap://$server" -r -f "$1" >/dev/null; }
+# The copy of the domain just made, and whatever earlier rounds left, reach the disk
+# before the clock starts: no pass pays for another's writes.
+sync
 t0=$(now)
 case "$tool" in
     lumeran | lumeran-no-flush)

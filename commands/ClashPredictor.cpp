@@ -6,20 +6,6 @@
 
 namespace lumeran {
 
-QString DnKey(const QString& dn)
-{
-    QStringList elements;
-    QString rest = dn;
-    while (!rest.isEmpty()) {
-        const QString element = FirstDnElement(rest);
-        const qsizetype equals = element.indexOf(u'=');
-        elements << element.left(equals).trimmed().toCaseFolded() + u'='
-                        + UnescapeDnValue(element.mid(equals + 1)).toCaseFolded();
-        rest = GetParentDN(rest, 1);
-    }
-    return elements.join(u',');
-}
-
 ClashPredictor::ClashPredictor(QString server)
     : server_(std::move(server))
 {

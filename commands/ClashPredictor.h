@@ -12,10 +12,6 @@
 
 namespace lumeran {
 
-// Two DNs the directory takes for the same name get the same key: escapes undone,
-// types and values compared without case.
-QString DnKey(const QString& dn);
-
 // Lives for one dry run.
 class ClashPredictor {
 public:

@@ -1,9 +1,9 @@
 #include "commands/RenamePipeline.h"
 
-#include "commands/ClashPredictor.h"
 #include "commands/JournalParser.h"
 #include "commands/RenameJournal.h"
 #include "commands/ResultLines.h"
+#include "text/DistinguishedName.h"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ void ChangeHeld(QHash<QString, int>& held, const QStringList& keys, int change)
 RenamePipeline::RenamePipeline(const QString& server, LogLines& log, PassRecord* record, int depth,
                                PassSummary& summary)
     : log_(log), record_(record), server_(server), depth_(std::max(1, depth)), lowWater_(std::max(1, depth) / 2), summary_(summary),
-      inFlight_(server)
+      inFlight_(server, std::max(1, depth / 2))
 {
 }
 

@@ -4,6 +4,8 @@
 #include "directory/platform/Platform.h"
 #include "text/Fields.h"
 
+#include <algorithm>
+
 namespace lumeran {
 
 using namespace platform;
@@ -15,8 +17,8 @@ constexpr HRESULT kUncertain = HresultFromWin32(1460);
 
 } // namespace
 
-RenamesInFlight::RenamesInFlight(QString server)
-    : server_(std::move(server)), stream_(objectAccess().openRenameStream())
+RenamesInFlight::RenamesInFlight(QString server, int readBatch)
+    : server_(std::move(server)), readBatch_(std::max(1, readBatch)), stream_(objectAccess().openRenameStream())
 {
 }
 
@@ -24,6 +26,8 @@ RenamesInFlight::~RenamesInFlight() = default;
 
 void RenamesInFlight::send(const QString& dn, const QString& newRelativeName)
 {
+    // The wire carries the requests in the order they were asked for.
+    flushIdentityReads();
     Sent sent;
     sent.containerPath = AdsPath(server_, GetParentDN(dn, 1));
     if (!stream_ || HoldsNul(server_) || HoldsNul(dn) || HoldsNul(newRelativeName)) {
@@ -37,6 +41,7 @@ void RenamesInFlight::send(const QString& dn, const QString& newRelativeName)
 
 HRESULT RenamesInFlight::next()
 {
+    flushIdentityReads();
     const Sent sent = std::move(sent_.front());
     sent_.pop_front();
     if (sent.decided)
@@ -59,15 +64,43 @@ void RenamesInFlight::sendIdentityRead(const QString& dn)
 {
     Read read;
     if (!stream_ || HoldsNul(server_) || HoldsNul(dn)) {
+        flushIdentityReads();
         read.decided = ReadObjectIdentity(server_, dn, read.identity);
-    } else if (const HRESULT hr = stream_->sendRead(AdsPath(server_, dn), kIdentityAttribute); hr != kSOk) {
-        read.decided = hr;
+        reads_.push_back(std::move(read));
+        return;
     }
+    const QString parent = GetParentDN(dn, 1);
+    if (parent != batchParent_)
+        flushIdentityReads();
+    batchParent_ = parent;
+    read.kept = true;
     reads_.push_back(std::move(read));
+    batch_ << AdsPath(server_, dn);
+    if (batch_.size() >= readBatch_)
+        flushIdentityReads();
+}
+
+void RenamesInFlight::flushIdentityReads()
+{
+    if (batch_.isEmpty())
+        return;
+    // The reads kept are the last ones.
+    const auto first = reads_.end() - batch_.size();
+    for (auto it = first; it != reads_.end(); ++it)
+        it->kept = false;
+    // A batch the layer will not send goes read by read, each with its own outcome.
+    if (batch_.size() == 1 || stream_->sendReads(batch_, kIdentityAttribute) != kSOk) {
+        for (qsizetype i = 0; i < batch_.size(); ++i) {
+            if (const HRESULT hr = stream_->sendRead(batch_.at(i), kIdentityAttribute); hr != kSOk)
+                first[i].decided = hr;
+        }
+    }
+    batch_.clear();
 }
 
 HRESULT RenamesInFlight::nextIdentity(QString& identity)
 {
+    flushIdentityReads();
     Read read = std::move(reads_.front());
     reads_.pop_front();
     identity.clear();
@@ -85,7 +118,9 @@ void RenamesInFlight::dropIdentityRead()
 {
     const Read read = std::move(reads_.front());
     reads_.pop_front();
-    if (!read.decided)
+    if (read.kept)
+        batch_.pop_front(); // never sent
+    else if (!read.decided)
         stream_->dropRead();
 }
 

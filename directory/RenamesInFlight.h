@@ -1,11 +1,14 @@
 // Renames on one server with several in flight: each is sent at once and its status
 // taken later, in the order sent, with the same statuses RenameDirectoryObject gives;
-// and reads of objects' identities beside them, likewise (ReadObjectIdentity).
+// and reads of objects' identities beside them, likewise (ReadObjectIdentity). Reads of
+// one container's objects go together, up to a batch, in one request; a batch goes when
+// it is full, before anything else is sent or waited for, or when asked to.
 #pragma once
 
 #include "directory/ObjectAccess.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <memory>
@@ -15,7 +18,8 @@ namespace lumeran {
 
 class RenamesInFlight {
 public:
-    explicit RenamesInFlight(QString server);
+    // readBatch: identity reads that may go in one request (1: each in its own).
+    RenamesInFlight(QString server, int readBatch);
     ~RenamesInFlight();
     RenamesInFlight(const RenamesInFlight&) = delete;
     RenamesInFlight& operator=(const RenamesInFlight&) = delete;
@@ -27,8 +31,10 @@ public:
     // Waits for the status of the oldest rename sent. One never answered is uncertain.
     HRESULT next();
 
-    // Sends a read of the identity of the object under dn.
+    // Sends a read of the identity of the object under dn, or keeps it for the batch.
     void sendIdentityRead(const QString& dn);
+    // Sends the reads kept for the batch.
+    void flushIdentityReads();
     // Waits for the oldest identity read sent: as ReadObjectIdentity gives it.
     HRESULT nextIdentity(QString& identity);
     // Waits for the oldest identity read sent and drops it, sending nothing more.
@@ -42,9 +48,13 @@ private:
     struct Read {
         std::optional<HRESULT> decided;
         QString identity; // when decided
+        bool kept = false; // waits in the batch, not sent yet
     };
 
     QString server_;
+    const int readBatch_;
+    QStringList batch_; // paths of the reads kept, oldest first
+    QString batchParent_; // their container
     std::unique_ptr<platform::RenameStream> stream_; // null: one rename or read at a time
     std::deque<Sent> sent_;
     std::deque<Read> reads_;

@@ -5,6 +5,7 @@
 #include "text/Fields.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 
 namespace lumeran {
 
@@ -131,6 +132,20 @@ bool EqualIgnoringAsciiCase(const QString& a, const QString& b)
             return false;
     }
     return true;
+}
+
+QString DnKey(const QString& dn)
+{
+    QStringList elements;
+    QString rest = dn;
+    while (!rest.isEmpty()) {
+        const QString element = FirstDnElement(rest);
+        const qsizetype equals = element.indexOf(u'=');
+        elements << element.left(equals).trimmed().toCaseFolded() + u'='
+                        + UnescapeDnValue(element.mid(equals + 1)).toCaseFolded();
+        rest = GetParentDN(rest, 1);
+    }
+    return elements.join(u',');
 }
 
 } // namespace lumeran

@@ -29,6 +29,10 @@ QString FirstDnElement(const QString& dn);
 // The value of the DN's first element, escapes undone: "CN=Doe\, John,OU=x" -> "Doe, John".
 QString FirstRdnValue(const QString& dn);
 
+// Two DNs the directory takes for the same name get the same key: escapes undone,
+// types and values compared without case.
+QString DnKey(const QString& dn);
+
 // Equal when they have the same length and differ at most in the case of A to Z.
 bool EqualIgnoringAsciiCase(const QString& a, const QString& b);
 

@@ -64,6 +64,10 @@ public:
     // reading and Get would make it: 0 once sent (its answer comes from nextRead()),
     // otherwise the failure, and nothing was sent.
     virtual HRESULT sendRead(const QString& path, const QString& attribute) = 0;
+    // The same reads for several objects of one container (paths of one server, with
+    // one parent), in one request: each is answered by nextRead, in the order of paths,
+    // as its own read would be. 0 once sent, otherwise the failure, and nothing was sent.
+    virtual HRESULT sendReads(const QStringList& paths, const QString& attribute) = 0;
     // Waits for the answer to the oldest read sent and not yet answered: 0 and the
     // value as Get gives it, or the failure the bind or Get would give. A read whose
     // connection was lost before its answer is made again, as a bind would be.

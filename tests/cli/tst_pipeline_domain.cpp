@@ -112,6 +112,12 @@ void TestPipelineDomain::sameOutcomesAtAnyDepth_data()
                       Record(Bulk(102, b), u"other again"_s)})
         << false;
     QTest::newRow("access denied to a non-administrator") << around(1, {}) << true;
+    // Reads of one container's objects go together: another container in between.
+    const QString users = u"CN=Users,"_s + domain_.domainDn;
+    QTest::newRow("objects of other containers in between")
+        << around(1, {Record(u"CN=Guest,"_s + users, u"Guest P"_s), Record(Bulk(100, b), u"between"_s),
+                      Record(u"CN=x,OU=Ghost,"_s + b, u"ghost"_s), Record(Bulk(101, b), u"after"_s)})
+        << false;
 }
 
 void TestPipelineDomain::sameOutcomesAtAnyDepth()

@@ -9,6 +9,7 @@
 #include "tests/support/TestDomain.h"
 #include "text/DistinguishedName.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace lumeran;
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void renameRefusedForAnOrdinaryUser();
     void renameToAnExistingNameFails();
     void renamesAndReadsInFlightAreAnsweredInTheOrderSent();
+    void readsOfOneContainerTogetherAnswerAsEachAlone();
     void primaryDomainAndDefaultServer();
 
 private:
@@ -448,6 +450,78 @@ void TestDirectoryDomain::renamesAndReadsInFlightAreAnsweredInTheOrderSent()
     QCOMPARE(quint32(stream->nextRead(absent)), 0x8000500Du); // no such value
     QVERIFY(!absent.isValid());
     QCOMPARE(ReadObjectAttribute(domain_.server, u"CN=jdoe,"_s + domain_.base, u"sAMAccountName"_s), u"jdoe"_s);
+}
+
+// What a stream's reads of the paths give, one line per path: the status and the value.
+QStringList ReadAnswers(platform::RenameStream& stream, int count)
+{
+    QStringList answers;
+    for (int i = 0; i < count; ++i) {
+        QVariant value;
+        const HRESULT status = stream.nextRead(value);
+        answers << QString::number(quint32(status), 16) + u' ' + value.toByteArray().toHex();
+    }
+    return answers;
+}
+
+void TestDirectoryDomain::readsOfOneContainerTogetherAnswerAsEachAlone()
+{
+    // A name holding what a search filter's syntax uses: * ( ) and a backslash.
+    const QString oddRdn = u"CN="_s + EscapeDnValue(u"Star* (x) back\\slash"_s);
+    QCOMPARE(RenameDirectoryObject(domain_.server, u"CN=Semi\\;Colon,"_s + domain_.base, oddRdn), 0);
+    const auto paths = [&](const QStringList& rdns, const QString& container) {
+        QStringList list;
+        for (const QString& rdn : rdns)
+            list << AdsPath(domain_.server, rdn + u',' + container);
+        return list;
+    };
+    // Present, written as the server writes it, in another case, with the other escape
+    // form, with filter syntax in it, not there; and a container that is not there.
+    const QStringList batches[] = {
+        paths({u"CN=jdoe"_s, u"CN=Doe\\, Jane"_s, u"CN=JDOE"_s, u"CN=Doe\\2C Jane"_s, oddRdn, u"CN=ghost"_s,
+               u"CN=Zo\u00EB \u00D8ster"_s},
+              domain_.base),
+        paths({u"CN=jdoe"_s, u"CN=bare"_s}, domain_.base),
+        paths({u"CN=a"_s, u"CN=b"_s}, u"OU=Ghost,"_s + domain_.base),
+    };
+    const QString attributes[] = {u"objectGUID"_s, u"title"_s, u"objectGUID"_s};
+    const std::unique_ptr<platform::RenameStream> stream = platform::objectAccess().openRenameStream();
+    QVERIFY(stream);
+    for (int b = 0; b < 3; ++b) {
+        for (const QString& path : batches[b])
+            QCOMPARE(stream->sendRead(path, attributes[b]), 0);
+        const QStringList alone = ReadAnswers(*stream, int(batches[b].size()));
+        QCOMPARE(stream->sendReads(batches[b], attributes[b]), 0);
+        QCOMPARE(ReadAnswers(*stream, int(batches[b].size())), alone);
+    }
+    // The batch is answered at once: renamed after its first answer was taken, every
+    // object is still given as it was when the request went, whatever form it is named in.
+    QCOMPARE(stream->sendRead(batches[0].at(0), u"objectGUID"_s), 0);
+    QCOMPARE(stream->sendReads(batches[0], u"objectGUID"_s), 0);
+    QStringList together = ReadAnswers(*stream, 2);
+    const QString jdoeIdentity = together.takeFirst();
+    const QStringList moved[] = {{u"CN=jdoe"_s, u"CN=jdoe moved"_s}, {u"CN=Doe\\, Jane"_s, u"CN=Jane moved"_s},
+                                 {oddRdn, u"CN=Semi\\;Colon"_s}};
+    for (const QStringList& move : moved)
+        QCOMPARE(RenameDirectoryObject(domain_.server, move[0] + u',' + domain_.base, move[1]), 0);
+    together += ReadAnswers(*stream, int(batches[0].size()) - 1);
+    for (int m = 0; m < 2; ++m)
+        QCOMPARE(RenameDirectoryObject(domain_.server, moved[m][1] + u',' + domain_.base, moved[m][0]), 0);
+    QCOMPARE(together.front(), jdoeIdentity);
+    QCOMPARE(together.at(2), jdoeIdentity);           // JDOE
+    QCOMPARE(together.at(3), together.at(1));         // Doe\2C Jane
+    QVERIFY(together.at(4).startsWith(u"0 "_s));      // found by its odd name
+    QCOMPARE(together.at(5), u"80072030 "_s);         // no such object
+    QVERIFY(together.at(6).startsWith(u"0 "_s));
+
+    // Objects of two containers are no batch: nothing is sent, the stream goes on.
+    QCOMPARE(quint32(stream->sendReads({batches[0].at(0), batches[2].at(0)}, u"objectGUID"_s)), 0x80005000u);
+    // Dropped unread, then a read: its own answer.
+    QCOMPARE(stream->sendReads(batches[1], u"title"_s), 0);
+    stream->dropRead();
+    stream->dropRead();
+    QCOMPARE(stream->sendRead(batches[1].at(0), u"title"_s), 0);
+    QCOMPARE(ReadAnswers(*stream, 1), QStringList{u"0 "_s + QByteArray("Mr").toHex()});
 }
 
 void TestDirectoryDomain::primaryDomainAndDefaultServer()

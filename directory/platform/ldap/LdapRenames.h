@@ -1,13 +1,17 @@
 // Renames in flight on the kept connection, over either LDAP library: each sent without
-// waiting (LdapWire::sendRename), its answer taken in the order sent; and base reads in
-// flight beside them (LdapWire::sendSearch), answered in the order sent.
+// waiting (LdapWire::sendRename), its answer taken in the order sent; and reads in flight
+// beside them (LdapWire::sendSearch), answered in the order sent: one object's as a base
+// read, several of one container's by one search of the container.
 #pragma once
 
 #include "directory/platform/ldap/LdapObjects.h"
+#include "directory/platform/ldap/LdapWire.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 
 #include <deque>
+#include <memory>
 
 namespace lumeran::platform::ldapcommon {
 
@@ -17,6 +21,7 @@ public:
     HRESULT send(const QString& containerPath, const QString& sourcePath, const QString& newName) override;
     HRESULT next() override;
     HRESULT sendRead(const QString& path, const QString& attribute) override;
+    HRESULT sendReads(const QStringList& paths, const QString& attribute) override;
     HRESULT nextRead(QVariant& value) override;
     void dropRead() override;
 
@@ -26,11 +31,25 @@ private:
         quint64 connection; // ConnectionPool::keptConnection when it was sent
         int messageId;
     };
-    struct ReadInFlight {
+    // One search sent for one read or several.
+    struct ReadRequest {
+        enum class State { Sent, Answered, OutOfTime, Lost };
         InFlight sent;
-        QString dn;
         QByteArray attribute;
+        bool ofOne = false;         // a base read of one object
+        State state = State::Sent;
+        quint32 code = 0;           // when answered: the read's, or the search's
+        QHash<QString, QVariant> found; // DnKey of each object answered -> its value
+        int untaken = 0;            // reads of it neither answered nor dropped
     };
+    struct ReadInFlight {
+        std::shared_ptr<ReadRequest> request;
+        QString dn;
+    };
+
+    HRESULT sendReadRequest(const QByteArray& uri, const WireSearch& search, const QByteArray& attribute,
+                            const QStringList& dns);
+    void collect(ReadRequest& request);
 
     LdapObjects::Shared& layer_;
     std::deque<InFlight> inFlight_;
