@@ -2,10 +2,10 @@
 
 #include "directory/platform/LdapClient.h"
 #include "directory/platform/ldap/ConnectionPool.h"
+#include "directory/platform/ldap/AttributeValues.h"
 #include "directory/platform/ldap/SearchStore.h"
 #include "directory/platform/ldap/ServerText.h"
 #include "directory/platform/ldap/StatusCodes.h"
-#include "directory/platform/ldap/AttributeValues.h"
 #include "text/DistinguishedName.h"
 #include "text/Fields.h"
 
@@ -206,8 +206,8 @@ void LdapRenames::collect(ReadRequest& request)
         lastAnswer_.start();
         request.state = State::Answered;
         request.code = rc;
-        if (request.ofOne && rc == kLdapSuccess)
-            request.found.insert(QString(), one.values().value(attribute.toLower()));
+        if (request.ofOne)
+            request.ownValue = one.values().value(attribute.toLower());
     } else {
         // No answer in time: the server is taken as not answering, as for any read.
         // Otherwise the connection was lost, or dropped, before the answer.
@@ -230,7 +230,7 @@ HRESULT LdapRenames::nextRead(QVariant& value)
     quint32 rc = kLdapSuccess;
     if (request.state == State::Answered && request.ofOne) {
         rc = request.code;
-        value = request.found.value(QString());
+        value = request.ownValue;
     } else if (const auto found = request.found.constFind(DnKey(read.dn)); found != request.found.cend()) {
         value = *found;
     } else if (request.state == State::OutOfTime) {

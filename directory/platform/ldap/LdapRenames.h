@@ -39,7 +39,8 @@ private:
         bool ofOne = false;         // a base read of one object
         State state = State::Sent;
         quint32 code = 0;           // when answered: the read's, or the search's
-        QHash<QString, QVariant> found; // DnKey of each object answered -> its value
+        QVariant ownValue;          // a base read's, when answered
+        QHash<QString, QVariant> found; // a search's: DnKey of each object given -> its value
         int untaken = 0;            // reads of it neither answered nor dropped
     };
     struct ReadInFlight {
