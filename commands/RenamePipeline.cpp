@@ -29,6 +29,8 @@ void ChangeHeld(QHash<QString, int>& held, const QStringList& keys, int change)
 RenamePipeline::RenamePipeline(const QString& server, LogLines& log, PassRecord* record, int depth,
                                PassSummary& summary)
     : log_(log), record_(record), server_(server), depth_(std::max(1, depth)), lowWater_(std::max(1, depth) / 2), summary_(summary),
+      // Reads go up to half the depth together: a group's reads are answered in one
+      // search while the other half of the renames are still in flight.
       inFlight_(server, std::max(1, depth / 2))
 {
 }

@@ -2,7 +2,8 @@
 // taken later, in the order sent, with the same statuses RenameDirectoryObject gives;
 // and reads of objects' identities beside them, likewise (ReadObjectIdentity). Reads of
 // one container's objects go together, up to a batch, in one request; a batch goes when
-// it is full, before anything else is sent or waited for, or when asked to.
+// it is full, when a read of another container comes, and before anything else is sent
+// or waited for.
 #pragma once
 
 #include "directory/ObjectAccess.h"
@@ -33,8 +34,6 @@ public:
 
     // Sends a read of the identity of the object under dn, or keeps it for the batch.
     void sendIdentityRead(const QString& dn);
-    // Sends the reads kept for the batch.
-    void flushIdentityReads();
     // Waits for the oldest identity read sent: as ReadObjectIdentity gives it.
     HRESULT nextIdentity(QString& identity);
     // Waits for the oldest identity read sent and drops it, sending nothing more.
@@ -50,6 +49,9 @@ private:
         QString identity; // when decided
         bool kept = false; // waits in the batch, not sent yet
     };
+
+    // Sends the reads kept for the batch.
+    void flushIdentityReads();
 
     QString server_;
     const int readBatch_;
