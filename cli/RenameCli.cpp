@@ -73,10 +73,9 @@ int RunRenameCli(const QStringList& arguments)
         return kExitFailure;
     }
     const QString serverName = parser.isSet(server) ? parser.value(server) : GetDefaultServer();
-    const QString formulaText = parser.value(formula);
 
+    const RenameInputs inputs{serverName, parser.value(formula), *lines};
     MemoryLog log;
-    log.setLines(*lines);
     log.echoAppendedLinesTo(stdout);
     TerminalProgress progress;
     RenameOptions options;
@@ -87,10 +86,9 @@ int RunRenameCli(const QStringList& arguments)
         options.clashes = &clashes.emplace(serverName);
     const StopSignals stop;
     options.stopRequested = [&] { return stop.received() != 0; };
-    const auto readFormula = [&] { return formulaText; };
-    const PassSummary summary
-        = options.dryRun ? RunRenameCommand(serverName, readFormula, log, progress, options)
-                         : RunJournaledRename(parser.value(journal), serverName, readFormula, log, progress, options);
+    const PassSummary summary = options.dryRun
+        ? RunRenameCommand(inputs, log, progress, options)
+        : RunJournaledRename(parser.value(journal), inputs, log, progress, options);
     if (clashes && clashes->unreachable())
         Print(stderr, QCoreApplication::translate(
                           "lumeran-cli", "lumeran-cli: the server cannot be reached (%1): the dry run predicts no clash\n")

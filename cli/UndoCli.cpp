@@ -6,6 +6,7 @@
 #include "cli/PassReport.h"
 #include "cli/StopSignals.h"
 #include "cli/TerminalProgress.h"
+#include "commands/JournalChoice.h"
 #include "commands/JournaledPass.h"
 #include "directory/Environment.h"
 
@@ -14,25 +15,6 @@
 #include <QFileInfo>
 
 namespace lumeran::cli {
-
-namespace {
-
-// Why the text is no journal undo reads, with %1 for its name; empty when it is one:
-// a journal with its header, or the log of a pass (its separator line, no header).
-QString WhyNotUndone(const ParsedJournal& journal)
-{
-    if (journal.titled && !journal.server)
-        return QCoreApplication::translate("lumeran-cli", "%1: the journal's header is damaged (it names no server): "
-                                                          "nothing undone");
-    if (!journal.titled && journal.identityLines > 0)
-        return QCoreApplication::translate("lumeran-cli", "%1: the journal's header is missing: nothing undone");
-    if (!journal.titled && !journal.separator)
-        return QCoreApplication::translate("lumeran-cli", "%1 is neither a rename journal nor the log of a rename "
-                                                          "pass: nothing undone");
-    return {};
-}
-
-} // namespace
 
 QString UndoUsage()
 {

@@ -137,6 +137,12 @@ ParsedJournal ParseJournal(QStringView text)
         if (inHeader && line.startsWith(u'#') && !line.startsWith(QStringLiteral("##"))) {
             if (std::optional<QString> server = HeaderValue(line, kJournalServerKey); server && !journal.server)
                 journal.server = std::move(server);
+            for (const auto& [key, value] : {std::pair{&kJournalStartedKey, &journal.started},
+                                             std::pair{&kJournalFormulaKey, &journal.formula},
+                                             std::pair{&kJournalUndoOfKey, &journal.undoOf}}) {
+                if (std::optional<QString> given = HeaderValue(line, *key); given && value->isEmpty())
+                    *value = std::move(*given);
+            }
             if (HeaderValue(line, kJournalIdentitiesKey) == kJournalIdentitiesValue)
                 journal.recordsIdentities = true;
             interleaved = interleaved || HeaderValue(line, kJournalInFlightKey).has_value();

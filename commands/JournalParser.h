@@ -51,6 +51,9 @@ struct JournalRename {
 
 struct ParsedJournal {
     std::optional<QString> server; // from the header; none in a saved log
+    QString started;               // the header's start time (UTC, ISO 8601), as written
+    QString formula;               // the rename pass's formula; empty for an undo
+    QString undoOf;                // the journal an undo read; empty for a rename pass
     QList<JournalRename> renames;  // in the order the pass sent them
     bool titled = false;           // the text starts with the journal's title line
     bool recordsIdentities = false; // the header says every rename has its identity line

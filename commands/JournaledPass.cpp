@@ -45,6 +45,7 @@ public:
     {
         if (!journal_)
             return;
+        summary.journalPath = journal_->path();
         try {
             journal_->finish();
         } catch (const JournalError& error) {
@@ -75,16 +76,15 @@ PassSummary WithJournal(const QString& path, JournalHeader header, const Options
 
 } // namespace
 
-PassSummary RunJournaledRename(const QString& journalPath, const QString& server,
-                               const std::function<QString()>& readFormula, LogLines& log,
+PassSummary RunJournaledRename(const QString& journalPath, const RenameInputs& inputs, LogLines& log,
                                ProgressIndicator& progress, const RenameOptions& options)
 {
-    if (log.count() <= 0)
+    if (inputs.lines.isEmpty())
         return {};
-    JournalHeader header = NewJournalHeader(server);
-    header.formula = readFormula();
+    JournalHeader header = NewJournalHeader(inputs.server);
+    header.formula = inputs.formula;
     return WithJournal(journalPath, std::move(header), options, [&](const RenameOptions& journaled) {
-        return RunRenameCommand(server, readFormula, log, progress, journaled);
+        return RunRenameCommand(inputs, log, progress, journaled);
     });
 }
 

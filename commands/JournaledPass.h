@@ -12,8 +12,7 @@ namespace lumeran {
 
 // journalPath empty: a new file in the journal directory. An empty log runs no pass
 // and a pass that sends no rename creates no journal.
-PassSummary RunJournaledRename(const QString& journalPath, const QString& server,
-                               const std::function<QString()>& readFormula, LogLines& log,
+PassSummary RunJournaledRename(const QString& journalPath, const RenameInputs& inputs, LogLines& log,
                                ProgressIndicator& progress, const RenameOptions& options = {});
 
 // undoOf names the journal read, for the header.

@@ -28,28 +28,39 @@ std::optional<QString> RecordLineDn(const QString& line)
     return dn;
 }
 
-int RecordLinesFrom(const LogLines& log, int first, int end)
+int RecordLinesFrom(const QStringList& lines, int first, int end)
 {
     int count = 0;
     for (int i = first; i < end; ++i)
-        count += RecordLineDn(log.line(i)) ? 1 : 0;
+        count += RecordLineDn(lines.at(i)) ? 1 : 0;
     return count;
 }
 
 } // namespace
 
-PassSummary RunRenameCommand(const QString& server, const std::function<QString()>& readFormula, LogLines& log,
-                             ProgressIndicator& progress, const RenameOptions& options)
+QStringList LinesOf(const LogLines& log)
+{
+    QStringList lines;
+    const int n = log.count();
+    lines.reserve(std::max(0, n));
+    for (int i = 0; i < n; ++i)
+        lines << log.line(i);
+    return lines;
+}
+
+PassSummary RunRenameCommand(const RenameInputs& inputs, LogLines& log, ProgressIndicator& progress,
+                             const RenameOptions& options)
 {
     using Tally = RenamePipeline::Tally;
     PassSummary summary;
-    const int n = log.count();
+    const QStringList& lines = inputs.lines;
+    const int n = int(lines.size());
     if (n <= 0)
         return summary;
     progress.setMaximum(n);
     ResetProgress(progress);
     PassRecord* record = options.dryRun ? nullptr : options.record;
-    RenamePipeline pipeline(server, log, record, options.inFlight, summary);
+    RenamePipeline pipeline(inputs.server, log, record, options.inFlight, summary);
     int i = 0;
     try {
         pipeline.decided(-1, {SeparatorLine()}, Tally::Uncounted);
@@ -59,13 +70,13 @@ PassSummary RunRenameCommand(const QString& server, const std::function<QString(
             if (options.stopRequested && options.stopRequested()) {
                 const int firstDropped = pipeline.stop();
                 summary.stopped = true;
-                summary.notAttempted = RecordLinesFrom(log, firstDropped >= 0 ? firstDropped : i, n);
+                summary.notAttempted = RecordLinesFrom(lines, firstDropped >= 0 ? firstDropped : i, n);
                 break;
             }
             AdvanceProgress(progress);
-            const QString line = log.line(i);
+            const QString& line = lines.at(i);
             const std::optional<QString> recordDn = RecordLineDn(line);
-            const QString newName = recordDn ? ExpandCNFormula(readFormula(), line) : QString();
+            const QString newName = recordDn ? ExpandCNFormula(inputs.formula, line) : QString();
             if (newName.isEmpty()) {
                 pipeline.decided(i, {}, Tally::Skipped);
                 continue;
@@ -101,7 +112,7 @@ PassSummary RunRenameCommand(const QString& server, const std::function<QString(
         // Stopped as a signal stops it, with the reason; every outcome of a rename sent
         // is in the log.
         summary.journalError = QString::fromUtf8(error.what());
-        summary.notAttempted = RecordLinesFrom(log, pipeline.firstNotAttempted(i, n), n);
+        summary.notAttempted = RecordLinesFrom(lines, pipeline.firstNotAttempted(i, n), n);
     }
     ResetProgress(progress);
     return summary;

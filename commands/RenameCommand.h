@@ -6,6 +6,7 @@
 #include "commands/Defaults.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +14,18 @@ namespace lumeran {
 
 class ClashPredictor;
 class PassRecord;
+
+// What a rename pass works on, taken once when it starts: whatever the user types or
+// clicks while it runs changes nothing of the pass under way.
+struct RenameInputs {
+    QString server;
+    QString formula;
+    // The log's lines at the start; the pass's own lines are appended after them.
+    QStringList lines;
+};
+
+// The log's lines as they stand now.
+QStringList LinesOf(const LogLines& log);
 
 struct RenameOptions {
     // Writes the lines a real pass writes before each directory call, and renames nothing.
@@ -45,14 +58,16 @@ struct PassSummary {
     QString journalError;
     // A rename failed because the user's Kerberos ticket is missing or has expired.
     bool ticketRefused = false;
+    // Where the pass's journal was written; empty when it made none (a dry run, or a
+    // pass that sent no rename).
+    QString journalPath;
 };
 
-// Renames every record line's object whose CN changes under the formula, which is
-// read anew for each line that reaches it; appends one result line per object.
-// Lines appended during the pass are never processed by it. A line the log cannot
-// keep in its journal stops the pass (journalError), after the outcome of the rename
-// in flight has reached the log.
-PassSummary RunRenameCommand(const QString& server, const std::function<QString()>& readFormula, LogLines& log,
-                             ProgressIndicator& progress, const RenameOptions& options = {});
+// Renames every record line's object whose CN changes under the formula and appends
+// one result line per object to the log. A line the pass cannot keep in its journal
+// stops the pass (journalError), after the outcome of the rename in flight has reached
+// the log.
+PassSummary RunRenameCommand(const RenameInputs& inputs, LogLines& log, ProgressIndicator& progress,
+                             const RenameOptions& options = {});
 
 } // namespace lumeran

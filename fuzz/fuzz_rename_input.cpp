@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Progress progress;
     RenameOptions dryRun;
     dryRun.dryRun = true;
-    RunRenameCommand(QString(), [&] { return formula; }, log, progress, dryRun);
+    RunRenameCommand({QString(), formula, input}, log, progress, dryRun);
 
     const QStringList output = log.lines().mid(input.size());
     if (input.isEmpty()) {

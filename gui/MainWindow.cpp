@@ -11,13 +11,30 @@
 #include "commands/Defaults.h"
 #include "commands/SearchCommand.h"
 #include "commands/JournaledPass.h"
+#include "commands/ClashPredictor.h"
+#include "commands/JournalChoice.h"
+#include "commands/RenameJournal.h"
 #include "commands/StartValues.h"
+#include "commands/SummaryLine.h"
 #include "directory/Environment.h"
+#include "directory/ObjectAccess.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QShortcut>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -27,6 +44,7 @@
 #include <QVersionNumber>
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace lumeran {
@@ -61,6 +79,30 @@ class EventLoopPump : public MessagePump {
 public:
     void pump() override { QCoreApplication::processEvents(); }
 };
+
+// The question before an undo is sent: the pass it undoes, and the three ways on.
+TFichePrincipale::UndoAnswer askUndo(QWidget* parent, const TFichePrincipale::UndoQuestion& question)
+{
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
+                    TFichePrincipale::tr("Undo the pass started %1 with the formula %2 (%3 renames)?")
+                        .arg(QLocale().toString(QDateTime::fromString(question.started, Qt::ISODateWithMs).toLocalTime(),
+                                                QLocale::ShortFormat),
+                             question.formula.isEmpty() ? TFichePrincipale::tr("(none: an undo)") : question.formula)
+                        .arg(question.renames),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(TFichePrincipale::tr("The log shows what the undo will do. Journal: %1")
+                               .arg(QDir::toNativeSeparators(question.journal)));
+    QPushButton* undo = box.addButton(TFichePrincipale::tr("Undo the pass"), QMessageBox::AcceptRole);
+    QPushButton* other = box.addButton(TFichePrincipale::tr("Choose another journal..."), QMessageBox::ActionRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == undo)
+        return TFichePrincipale::UndoAnswer::Undo;
+    if (box.clickedButton() == other)
+        return TFichePrincipale::UndoAnswer::ChooseAnother;
+    return TFichePrincipale::UndoAnswer::Cancel;
+}
 
 QString Caption()
 {
@@ -134,12 +176,16 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     BtnRechercher->setText(tr("Find"));
     btnRenommer = new GlowButton(Panel1);
     btnRenommer->setText(tr("Rename CN with specified formula"));
+    BtnApercu = new GlowButton(Panel1);
+    BtnApercu->setText(tr("Pre&view"));
+    BtnAnnuler = new GlowButton(Panel1);
+    BtnAnnuler->setText(tr("&Undo a pass..."));
 
     const std::pair<QWidget*, const char*> names[] = {
         {GroupBox1, "GroupBox1"}, {GroupBox2, "GroupBox2"}, {Panel1, "Panel1"},        {EServeur, "EServeur"},
         {SEPort, "SEPort"},       {CBScope, "CBScope"},     {EBase, "EBase"},          {EFiltre, "EFiltre"},
         {CBCN, "CBCN"},           {Memo, "Memo"},           {ProgressBar, "ProgressBar"}, {BtnRechercher, "BtnRechercher"},
-        {btnRenommer, "btnRenommer"},
+        {btnRenommer, "btnRenommer"}, {BtnApercu, "BtnApercu"}, {BtnAnnuler, "BtnAnnuler"},
     };
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
@@ -152,7 +198,9 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     addLabel(CBCN, tr("CN formula"));
 
     QWidget::setTabOrder(BtnRechercher, btnRenommer);
-    QWidget::setTabOrder(btnRenommer, EServeur);
+    QWidget::setTabOrder(btnRenommer, BtnApercu);
+    QWidget::setTabOrder(BtnApercu, BtnAnnuler);
+    QWidget::setTabOrder(BtnAnnuler, EServeur);
     QWidget::setTabOrder(EServeur, SEPort);
     QWidget::setTabOrder(SEPort, CBScope);
     QWidget::setTabOrder(CBScope, EBase);
@@ -172,11 +220,18 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
         if (auto* edit = field->findChild<QLineEdit*>())
             edit->installEventFilter(this);
     }
-    BtnRechercher->installEventFilter(this);
-    btnRenommer->installEventFilter(this);
+    for (GlowButton* button : buttons())
+        button->installEventFilter(this);
+
+    stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopKey_->setContext(Qt::WindowShortcut);
+    stopKey_->setEnabled(false);
+    connect(stopKey_, &QShortcut::activated, this, &TFichePrincipale::requestStop);
 
     connect(BtnRechercher, &QPushButton::clicked, this, &TFichePrincipale::BtnRechercherClick);
     connect(btnRenommer, &QPushButton::clicked, this, &TFichePrincipale::btnRenommerClick);
+    connect(BtnApercu, &QPushButton::clicked, this, &TFichePrincipale::BtnApercuClick);
+    connect(BtnAnnuler, &QPushButton::clicked, this, &TFichePrincipale::BtnAnnulerClick);
 
     resize(kDesignWidth, kDesignHeight);
     placeControls(); // a hidden window gets its resize event only when shown
@@ -228,9 +283,68 @@ void TFichePrincipale::attachLogStyler()
     Memo->setStyler(LogStyler.get());
 }
 
+// Holds the window still while a command runs: the inputs, the buttons and the log take
+// nothing from the user (the command has taken what it works on), the window keeps
+// painting, and Escape asks a pass to stop. Everything comes back when the command ends,
+// however it ends, and the focus returns where it was.
+class TFichePrincipale::CommandScope {
+public:
+    explicit CommandScope(TFichePrincipale& window)
+        : window_(window), focus_(QApplication::focusWidget())
+    {
+        window_.commandRunning_ = true;
+        window_.stopRequested_ = false;
+        window_.setInputsLocked(true);
+    }
+    ~CommandScope()
+    {
+        window_.setInputsLocked(false);
+        window_.commandRunning_ = false;
+        if (focus_ && focus_->isEnabled() && window_.isVisible())
+            focus_->setFocus();
+    }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    TFichePrincipale& window_;
+    QPointer<QWidget> focus_;
+};
+
+void TFichePrincipale::setInputsLocked(bool locked)
+{
+    for (QWidget* control : {static_cast<QWidget*>(EServeur), static_cast<QWidget*>(SEPort),
+                             static_cast<QWidget*>(CBScope), static_cast<QWidget*>(EBase),
+                             static_cast<QWidget*>(EFiltre), static_cast<QWidget*>(CBCN)})
+        control->setEnabled(!locked);
+    for (GlowButton* button : buttons())
+        button->setEnabled(!locked);
+    Memo->setReadOnly(locked);
+    stopKey_->setEnabled(locked);
+}
+
+void TFichePrincipale::requestStop()
+{
+    if (commandRunning_)
+        stopRequested_ = true;
+}
+
+void TFichePrincipale::closeEvent(QCloseEvent* event)
+{
+    // Closed during a pass: the pass stops (every rename sent is answered and written),
+    // then the window closes.
+    if (commandRunning_) {
+        requestStop();
+        closeWhenDone_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void TFichePrincipale::BtnRechercherClick()
 {
-    runShowingErrors([this] {
+    runCommand([this] {
         EventLoopPump pump;
         RunSearchCommand(
             [this] {
@@ -238,31 +352,136 @@ void TFichePrincipale::BtnRechercherClick()
                                     CBScope->currentIndex()};
             },
             *Memo, *ProgressBar, pump);
-    });
+    }, false);
 }
 
 void TFichePrincipale::btnRenommerClick()
 {
-    runShowingErrors([this] {
+    runCommand([this] {
+        // Taken once, at the click: the pass renames what the window showed then.
+        const RenameInputs inputs{EServeur->text(), CBCN->currentText(), LinesOf(*Memo)};
         EventLoopPump pump;
         RenameOptions options;
         options.pump = &pump;
         options.inFlight = renamesInFlight_;
-        const PassSummary summary = RunJournaledRename({}, EServeur->text(), [this] { return CBCN->currentText(); },
-                                                       *Memo, *ProgressBar, options);
+        options.stopRequested = [this] { return stopRequested_; };
+        const PassSummary summary = RunJournaledRename({}, inputs, *Memo, *ProgressBar, options);
+        if (!inputs.lines.isEmpty())
+            Memo->append(SummaryLine(summary, PassKind::Rename));
         // The pass stopped at a line its journal could not keep; every outcome is in the log.
         if (!summary.journalError.isEmpty())
-            ShowErrorBox(this, summary.journalError);
+            throw std::runtime_error(summary.journalError.toStdString());
     });
 }
 
-void TFichePrincipale::runShowingErrors(const std::function<void()>& command)
+void TFichePrincipale::BtnApercuClick()
 {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        ShowErrorBox(this, QString::fromUtf8(error.what()));
+    runCommand([this] {
+        const RenameInputs inputs{EServeur->text(), CBCN->currentText(), LinesOf(*Memo)};
+        if (inputs.lines.isEmpty())
+            return;
+        EventLoopPump pump;
+        ClashPredictor clashes(inputs.server);
+        RenameOptions options;
+        options.dryRun = true;
+        options.clashes = &clashes;
+        options.pump = &pump;
+        options.stopRequested = [this] { return stopRequested_; };
+        const PassSummary summary = RunRenameCommand(inputs, *Memo, *ProgressBar, options);
+        QString line = SummaryLine(summary, PassKind::Preview);
+        if (const std::optional<HRESULT> unreachable = clashes.unreachable())
+            line += u' ' + tr("The server cannot be reached (%1): no failure is predicted.")
+                               .arg(GetSystemMessage(quint32(*unreachable)));
+        Memo->append(line);
+    });
+}
+
+void TFichePrincipale::BtnAnnulerClick()
+{
+    runCommand([this] {
+        const QString directory = DefaultJournalDirectory();
+        std::optional<QString> journal = LastPassToUndo(directory);
+        for (;;) {
+            if (!journal) {
+                const QString chosen = undoPrompts_.chooseJournal ? undoPrompts_.chooseJournal(directory)
+                    : QFileDialog::getOpenFileName(this, tr("Undo a pass from its journal"), directory,
+                                                   tr("Rename journals (*.journal);;All files (*)"));
+                if (chosen.isEmpty())
+                    return;
+                journal = chosen;
+            }
+            if (undoJournal(*journal))
+                return;
+            journal.reset();
+        }
+    });
+}
+
+bool TFichePrincipale::undoJournal(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(tr("Cannot read %1").arg(QDir::toNativeSeparators(path)).toStdString());
+    const ParsedJournal journal = ParseJournal(QString::fromUtf8(file.readAll()));
+    if (const QString why = WhyNotUndone(journal); !why.isEmpty())
+        throw std::runtime_error(why.arg(QDir::toNativeSeparators(path)).toStdString());
+    // The server the pass renamed on, as its journal names it.
+    const QString server = journal.server ? *journal.server : EServeur->text();
+    const QString undoOf = QFileInfo(path).absoluteFilePath();
+
+    EventLoopPump pump;
+    UndoOptions options;
+    options.pump = &pump;
+    options.inFlight = renamesInFlight_;
+    options.stopRequested = [this] { return stopRequested_; };
+    options.dryRun = true;
+    const PassSummary preview = RunUndoCommand(server, journal, *Memo, *ProgressBar, options);
+    Memo->append(SummaryLine(preview, PassKind::UndoPreview));
+    if (preview.stopped)
+        return true;
+
+    const UndoQuestion question{undoOf, journal.started, journal.formula, int(journal.renames.size())};
+    const UndoAnswer answer = undoPrompts_.confirm ? undoPrompts_.confirm(question) : askUndo(this, question);
+    if (answer == UndoAnswer::ChooseAnother)
+        return false;
+    if (answer == UndoAnswer::Cancel)
+        return true;
+
+    options.dryRun = false;
+    const PassSummary summary = RunJournaledUndo({}, undoOf, server, journal, *Memo, *ProgressBar, options);
+    Memo->append(SummaryLine(summary, PassKind::Undo));
+    if (!summary.journalError.isEmpty())
+        throw std::runtime_error(summary.journalError.toStdString());
+    return true;
+}
+
+QList<GlowButton*> TFichePrincipale::buttons() const
+{
+    return {BtnRechercher, btnRenommer, BtnApercu, BtnAnnuler};
+}
+
+void TFichePrincipale::runCommand(const std::function<void()>& command, bool isPass)
+{
+    if (commandRunning_)
+        return;
+    QString error;
+    {
+        const CommandScope scope(*this);
+        try {
+            command();
+        } catch (const std::exception& escaped) {
+            error = QString::fromUtf8(escaped.what());
+            // A pass that ended early leaves no share of the bar behind its error box.
+            if (isPass) {
+                ProgressBar->setPosition(0);
+                ProgressBar->repaintNow();
+            }
+        }
     }
+    if (!error.isEmpty())
+        ShowErrorBox(this, error);
+    if (std::exchange(closeWhenDone_, false))
+        close();
 }
 
 void TFichePrincipale::resizeEvent(QResizeEvent* event)
@@ -295,6 +514,8 @@ void TFichePrincipale::placeControls()
 
     BtnRechercher->setGeometry(2, 0, 85, 21);
     btnRenommer->setGeometry(88, 0, 244, 21);
+    BtnApercu->setGeometry(333, 0, 85, 21);
+    BtnAnnuler->setGeometry(419, 0, 130, 21);
 
     placeLabels();
 }
@@ -314,7 +535,7 @@ void TFichePrincipale::placeLabels()
 void TFichePrincipale::keepFirstMnemonicOnly()
 {
     QList<QKeySequence> taken;
-    for (GlowButton* button : {BtnRechercher, btnRenommer}) {
+    for (GlowButton* button : buttons()) {
         const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
         if (mnemonic.isEmpty())
             continue;
@@ -328,7 +549,7 @@ void TFichePrincipale::keepFirstMnemonicOnly()
 bool TFichePrincipale::clickButtonByMnemonic(int key)
 {
     const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
-    for (GlowButton* button : {BtnRechercher, btnRenommer}) {
+    for (GlowButton* button : buttons()) {
         if (QKeySequence::mnemonic(button->text()) == pressed) {
             button->click();
             return true;
@@ -361,7 +582,7 @@ bool TFichePrincipale::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool listJustClosed = std::exchange(enterClosedList_, false);
 
-    if (watched == BtnRechercher || watched == btnRenommer) {
+    if (buttons().contains(watched)) {
         // A letter alone on a focused button acts as its accelerator.
         const bool bare = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (bare && key->text().size() == 1 && key->text().at(0).isLetterOrNumber())

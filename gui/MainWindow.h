@@ -12,12 +12,14 @@
 #include <functional>
 #include <memory>
 
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
 
 namespace lumeran {
 
@@ -50,6 +52,12 @@ public:
     void FormCreate();
     void BtnRechercherClick();
     void btnRenommerClick();
+    // The rename's dry run over the log's record lines: what a pass would write, with the
+    // failures the directory predicts; nothing is sent and no journal is kept.
+    void BtnApercuClick();
+    // Undoes a pass from its journal (the last one by default), after showing its dry run
+    // and asking.
+    void BtnAnnulerClick();
     // Renames a pass keeps in flight at most (lumeran --in-flight N).
     void setRenamesInFlight(int renames) { renamesInFlight_ = renames; }
 
@@ -66,15 +74,41 @@ public:
     ProgressBarWidget* ProgressBar;
     GlowButton* BtnRechercher;
     GlowButton* btnRenommer;
+    GlowButton* BtnApercu;
+    GlowButton* BtnAnnuler;
+
+    // What the Undo button asks the user: which journal, when there is no last pass or the
+    // user wants another, and whether to go on once the dry run is in the log. The window
+    // shows dialogs; tests put their own answers in.
+    struct UndoQuestion {
+        QString journal;
+        QString started;
+        QString formula;
+        int renames = 0;
+    };
+    enum class UndoAnswer { Undo, ChooseAnother, Cancel };
+    struct UndoPrompts {
+        // An empty text: none chosen.
+        std::function<QString(const QString& directory)> chooseJournal;
+        std::function<UndoAnswer(const UndoQuestion& question)> confirm;
+    };
+    void setUndoPrompts(UndoPrompts prompts) { undoPrompts_ = std::move(prompts); }
 
     // The label standing left of a setting field.
     QLabel* labelOf(const QWidget* field) const;
 
+    // Whether a command (search, pass) runs now: the window then takes no other command
+    // and no edit of its inputs or log.
+    bool commandRunning() const { return commandRunning_; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class CommandScope;
+
     int renamesInFlight_ = kDefaultRenamesInFlight;
     struct LabelledField {
         QWidget* field;
@@ -87,11 +121,26 @@ private:
     void placeLabels();
     void keepFirstMnemonicOnly();
     bool clickButtonByMnemonic(int key);
-    void runShowingErrors(const std::function<void()>& command);
+    // Runs one command with the window held still (CommandScope), then shows what
+    // escaped it in the error box; nothing while another command runs.
+    // A pass (rename, preview, undo) that an error ends also gives the bar back empty.
+    void runCommand(const std::function<void()>& command, bool isPass = true);
+    void setInputsLocked(bool locked);
+    void requestStop();
+    QList<GlowButton*> buttons() const;
+    // Undo of one journal: its dry run, the question, then the undo itself. Returns
+    // false when the user asked to choose another journal.
+    bool undoJournal(const QString& path);
 
     QList<LabelledField> labelledFields_;
     QList<QObject*> dropDownLists_;
     bool enterClosedList_ = false;
+    bool commandRunning_ = false;
+    // Escape, or closing the window, during a pass: the pass stops as on SIGINT.
+    bool stopRequested_ = false;
+    bool closeWhenDone_ = false;
+    QShortcut* stopKey_ = nullptr;
+    UndoPrompts undoPrompts_;
 };
 
 } // namespace lumeran

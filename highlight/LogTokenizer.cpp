@@ -55,21 +55,36 @@ CarriedState CarriedState::fromBlockState(int state)
     return nothing();
 }
 
+namespace {
+
+// The piece begins with the prefix (given in lower case) once A to Z are lowered.
+bool BeginsWithLowered(QStringView piece, QStringView prefix)
+{
+    if (piece.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        if (AsciiLower(piece[i]) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool IsUrlPiece(QStringView piece)
 {
     static const std::array<QStringView, 7> prefixes = {
         u"http://", u"https://", u"ftp://", u"nntp://", u"file://", u"mailto:", u"www.",
     };
-    for (QStringView prefix : prefixes) {
-        if (piece.size() < prefix.size())
-            continue;
-        qsizetype i = 0;
-        while (i < prefix.size() && AsciiLower(piece[i]) == prefix[i])
-            ++i;
-        if (i == prefix.size())
-            return true;
-    }
-    return false;
+    return std::any_of(prefixes.cbegin(), prefixes.cend(),
+                       [&](QStringView prefix) { return BeginsWithLowered(piece, prefix); });
+}
+
+bool OpensOnClick(QStringView piece)
+{
+    static const std::array<QStringView, 4> prefixes = {u"http://", u"https://", u"mailto:", u"www."};
+    return std::any_of(prefixes.cbegin(), prefixes.cend(),
+                       [&](QStringView prefix) { return BeginsWithLowered(piece, prefix); });
 }
 
 TextSpan UrlPieceAt(QStringView line, int index)

@@ -62,6 +62,11 @@ struct TextSpan {
 // begins with one of http://, https://, ftp://, nntp://, file://, mailto: or www.
 bool IsUrlPiece(QStringView piece);
 
+// Whether a click on a URL piece opens it: web addresses and mail only. Pieces come from
+// directory values anyone with write access to a user's title can set, so file: URLs,
+// UNC paths and every other scheme stay drawn as links but open nothing.
+bool OpensOnClick(QStringView piece);
+
 // The URL piece holding the character at index, or an empty span.
 TextSpan UrlPieceAt(QStringView line, int index);
 

@@ -364,6 +364,41 @@
     </message>
 </context>
 <context>
+    <name>SummaryLine</name>
+    <message>
+        <source>Pass stopped: %1 renamed, %2 unchanged, %3 failed, %4 not attempted.</source>
+        <translation>Passe arrêtée : %1 renommés, %2 inchangés, %3 en échec, %4 non tentés.</translation>
+    </message>
+    <message>
+        <source>Pass done: %1 renamed, %2 unchanged, %3 failed, %4 not attempted.</source>
+        <translation>Passe terminée : %1 renommés, %2 inchangés, %3 en échec, %4 non tentés.</translation>
+    </message>
+    <message>
+        <source>Undo stopped: %1 renamed back, %2 unchanged, %3 failed, %4 not attempted.</source>
+        <translation>Annulation arrêtée : %1 remis sous leur nom, %2 inchangés, %3 en échec, %4 non tentés.</translation>
+    </message>
+    <message>
+        <source>Undo done: %1 renamed back, %2 unchanged, %3 failed, %4 not attempted.</source>
+        <translation>Annulation terminée : %1 remis sous leur nom, %2 inchangés, %3 en échec, %4 non tentés.</translation>
+    </message>
+    <message>
+        <source>Preview, nothing sent: %1 to rename, %2 unchanged, %3 predicted to fail, %4 not attempted.</source>
+        <translation>Aperçu, rien n’est envoyé : %1 à renommer, %2 inchangés, %3 en échec prévu, %4 non tentés.</translation>
+    </message>
+    <message>
+        <source>Undo preview, nothing sent: %1 to rename back, %2 unchanged, %3 failed, %4 not attempted.</source>
+        <translation>Aperçu de l’annulation, rien n’est envoyé : %1 à remettre sous leur nom, %2 inchangés, %3 en échec, %4 non tentés.</translation>
+    </message>
+    <message>
+        <source>No journal: no rename was sent.</source>
+        <translation>Pas de journal : aucun renommage n’a été envoyé.</translation>
+    </message>
+    <message>
+        <source>Journal: %1</source>
+        <translation>Journal : %1</translation>
+    </message>
+</context>
+<context>
     <name>lumeran</name>
     <message>
         <source>Finds Active Directory user objects and renames their CN from a formula.</source>
@@ -676,6 +711,50 @@ Code de sortie : comme pour rename.
     <message>
         <source>CN formula</source>
         <translation>Formule CN</translation>
+    </message>
+    <message>
+        <source>Undo the pass started %1 with the formula %2 (%3 renames)?</source>
+        <translation>Annuler la passe commencée le %1 avec la formule %2 (%3 renommages) ?</translation>
+    </message>
+    <message>
+        <source>(none: an undo)</source>
+        <translation>(aucune : une annulation)</translation>
+    </message>
+    <message>
+        <source>The log shows what the undo will do. Journal: %1</source>
+        <translation>Le journal affiché montre ce que fera l’annulation. Journal : %1</translation>
+    </message>
+    <message>
+        <source>Undo the pass</source>
+        <translation>Annuler la passe</translation>
+    </message>
+    <message>
+        <source>Choose another journal...</source>
+        <translation>Choisir un autre journal...</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation>A&amp;perçu</translation>
+    </message>
+    <message>
+        <source>&amp;Undo a pass...</source>
+        <translation>Ann&amp;uler une passe...</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached (%1): no failure is predicted.</source>
+        <translation>Le serveur est injoignable (%1) : aucun échec n’est prévu.</translation>
+    </message>
+    <message>
+        <source>Undo a pass from its journal</source>
+        <translation>Annuler une passe depuis son journal</translation>
+    </message>
+    <message>
+        <source>Rename journals (*.journal);;All files (*)</source>
+        <translation>Journaux de renommage (*.journal);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation>Impossible de lire %1</translation>
     </message>
 </context>
 </TS>

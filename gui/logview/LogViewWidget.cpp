@@ -113,7 +113,13 @@ bool IsCtrlY(const QKeyEvent* event)
 
 void OpenUrlWithDesktop(const QString& url)
 {
-    QDesktopServices::openUrl(QUrl::fromUserInput(url));
+    if (!OpensOnClick(url))
+        return;
+    // "www." has no scheme: it is a web address.
+    const QUrl target = QUrl::fromUserInput(url);
+    const QString scheme = target.scheme();
+    if (scheme == u"http" || scheme == u"https" || scheme == u"mailto")
+        QDesktopServices::openUrl(target);
 }
 
 QFont LogViewWidget::monospaceFont(int pixelSize)
@@ -205,6 +211,9 @@ void LogViewWidget::append(const QString& text)
         // moving a cursor lays its line out again, which long logs notice.
         if (endCursor_.position() != document()->characterCount() - 1)
             endCursor_.movePosition(QTextCursor::End);
+        // A command's lines are not the user's edits: Ctrl+Z never takes them away. The
+        // user's steps before them go too, as their positions no longer hold.
+        document()->setUndoRedoEnabled(false);
         endCursor_.beginEditBlock();
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0 || !noLineYet)
@@ -212,6 +221,7 @@ void LogViewWidget::append(const QString& text)
             endCursor_.insertText(WithoutBlockBreaks(lines.at(i)));
         }
         endCursor_.endEditBlock();
+        document()->setUndoRedoEnabled(true);
         appending_ = false;
         appendingBelowViewport_ = false;
     }
@@ -312,14 +322,15 @@ void LogViewWidget::setUrlOpener(UrlOpener opener)
     urlOpener_ = std::move(opener);
 }
 
+// A read-only view (while a command runs) offers neither: the log is the command's then.
 bool LogViewWidget::canUndoStep() const
 {
-    return undoLimit_->canUndo();
+    return !isReadOnly() && undoLimit_->canUndo();
 }
 
 bool LogViewWidget::canRedoStep() const
 {
-    return undoLimit_->canRedo();
+    return !isReadOnly() && undoLimit_->canRedo();
 }
 
 void LogViewWidget::undoStep()
@@ -350,7 +361,7 @@ std::unique_ptr<QMenu> LogViewWidget::createLogContextMenu()
     add(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), canRedoStep(), &LogViewWidget::redoStep);
     menu->addSeparator();
     add(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), selection, &QPlainTextEdit::copy);
-    add(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), selection, &QPlainTextEdit::cut);
+    add(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), selection && !isReadOnly(), &QPlainTextEdit::cut);
     add(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), canPaste(), &QPlainTextEdit::paste);
     menu->addSeparator();
     add(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), true, &QPlainTextEdit::selectAll);
@@ -450,6 +461,11 @@ void LogViewWidget::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Redo) || IsCtrlY(event)) {
         redoStep();
         event->accept();
+        return;
+    }
+    if (isReadOnly()) {
+        // Moving, selecting and copying only.
+        QPlainTextEdit::keyPressEvent(event);
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -565,6 +581,8 @@ void LogViewWidget::mousePressEvent(QMouseEvent* event)
             && position < selection.selectionEnd();
         if (!inSelection)
             url = urlPieceAt(point);
+        if (!OpensOnClick(url))
+            url.clear();
     }
     // The caret moves as with any click, then the URL opens.
     QPlainTextEdit::mousePressEvent(event);
@@ -575,8 +593,9 @@ void LogViewWidget::mousePressEvent(QMouseEvent* event)
 void LogViewWidget::mouseMoveEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseMoveEvent(event);
-    const bool overUrl = !urlPieceAt(event->position().toPoint()).isEmpty();
-    viewport()->setCursor(overUrl ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    // The hand only where a click opens something.
+    const bool overLink = OpensOnClick(urlPieceAt(event->position().toPoint()));
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
 QMimeData* LogViewWidget::createMimeDataFromSelection() const
@@ -593,7 +612,7 @@ bool LogViewWidget::canInsertFromMimeData(const QMimeData* source) const
 
 void LogViewWidget::insertFromMimeData(const QMimeData* source)
 {
-    if (!canInsertFromMimeData(source))
+    if (isReadOnly() || !canInsertFromMimeData(source))
         return;
     QMimeData plain;
     // A pasted line separator breaks the line, as it does in the text it came from.
@@ -611,7 +630,7 @@ bool LogViewWidget::isOwnDrag(const QDropEvent* event) const
 
 void LogViewWidget::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!isOwnDrag(event)) {
+    if (isReadOnly() || !isOwnDrag(event)) {
         event->ignore();
         return;
     }
@@ -620,7 +639,7 @@ void LogViewWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void LogViewWidget::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!isOwnDrag(event)) {
+    if (isReadOnly() || !isOwnDrag(event)) {
         event->ignore();
         return;
     }
@@ -629,7 +648,7 @@ void LogViewWidget::dragMoveEvent(QDragMoveEvent* event)
 
 void LogViewWidget::dropEvent(QDropEvent* event)
 {
-    if (!isOwnDrag(event)) {
+    if (isReadOnly() || !isOwnDrag(event)) {
         event->ignore();
         return;
     }

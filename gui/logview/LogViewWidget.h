@@ -1,6 +1,6 @@
 // The window's log view: an editable plain-text editor whose lines the commands read
 // and append to, coloured by the log styler, with line numbers, a limited undo, plain
-// text on the clipboard and URL pieces that open with a click.
+// text on the clipboard and web links that open with a click.
 #pragma once
 
 #include "commands/CommandPorts.h"
@@ -26,8 +26,8 @@ class UndoDepthLimit;
 // Opens the text of a clicked URL piece.
 using UrlOpener = std::function<void(const QString& url)>;
 
-// Hands the URL to the desktop's handler; a piece without a scheme ("www.") is taken
-// as a web address. What the handler does is not checked.
+// Hands a web or mail address to the desktop's handler (a piece without a scheme,
+// "www.", is a web address); any other piece opens nothing (OpensOnClick).
 void OpenUrlWithDesktop(const QString& url);
 
 class LogViewWidget : public QPlainTextEdit, public LogLines {

@@ -25,6 +25,8 @@ GlowColors GlowColorsFor(GlowState state)
         return {QColor(0xE1F0F5), QColor(0xB2D2F9), QColor(0xADC8F5), QColor(0xF4F8FF), QColor(0x0000FF)};
     case GlowState::Pressed:
         return {QColor(0xCAD8F5), QColor(0xA0BDF9), QColor(0x9CB4F5), QColor(0xDCDFFF), QColor(0x000080)};
+    case GlowState::Disabled:
+        return {QColor(0xF4F4F4), QColor(0xF4F4F4), QColor(0xE4E4E4), QColor(0xF4F4F4), QColor(0xD4D4D4)};
     }
     return {};
 }
@@ -39,6 +41,8 @@ GlowButton::GlowButton(QWidget* parent)
 
 GlowState GlowButton::state() const
 {
+    if (!isEnabled())
+        return GlowState::Disabled;
     if (isDown())
         return GlowState::Pressed;
     if (mouseOver_)
@@ -117,9 +121,12 @@ void GlowButton::paintEvent(QPaintEvent*)
     }
 
     p.setRenderHint(QPainter::Antialiasing, false);
+    if (!isEnabled())
+        p.setOpacity(0.4);
     p.drawImage(pictureRect().topLeft(), picture_);
+    p.setOpacity(1.0);
     p.setFont(captionFont());
-    p.setPen(palette().color(QPalette::ButtonText));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p.drawText(captionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, text());
 }
 

@@ -9,7 +9,8 @@
 
 namespace lumeran {
 
-enum class GlowState { Normal, MouseOver, Pressed };
+// Disabled: while a command runs, the buttons take no click and look it.
+enum class GlowState { Normal, MouseOver, Pressed, Disabled };
 
 struct GlowColors {
     QColor upperFrom, upperTo;

@@ -111,7 +111,7 @@ private Q_SLOTS:
     void rename_data();
     void rename();
     void renameOfAnEmptyLogDoesNothing();
-    void renameReadsTheFormulaPerLine();
+    void renameWorksOnItsInputsAlone();
     void renameFailuresAreLoggedWithCodeAndMessage();
     void renameDryRunMakesNoDirectoryCall();
     void appendRule_data();
@@ -496,7 +496,7 @@ void TestCommands::rename()
     platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
     FakeLog log(trace_, lines);
     FakeProgress progress(trace_);
-    RunRenameCommand(u"srv"_s, [&] { return formula; }, log, progress);
+    RunRenameCommand({u"srv"_s, formula, lines}, log, progress);
     QCOMPARE(log.lines_.mid(lines.size()), appended);
     QStringList made;
     for (const auto& move : objects_.moves)
@@ -513,21 +513,32 @@ void TestCommands::renameOfAnEmptyLogDoesNothing()
     FakeProgress progress(trace_);
     progress.maximum_ = 9;
     progress.position_ = 4;
-    RunRenameCommand(u"srv"_s, [] { return u"%ID%"_s; }, log, progress);
+    RunRenameCommand({u"srv"_s, u"%ID%"_s, {}}, log, progress);
     QVERIFY(log.lines_.isEmpty());
     QVERIFY(trace_.events.isEmpty());
     QCOMPARE(progress.position_, 4);
 }
 
-void TestCommands::renameReadsTheFormulaPerLine()
+// The window hands control to the event loop between lines: a log edited meanwhile
+// changes nothing of the lines the pass under way works on.
+void TestCommands::renameWorksOnItsInputsAlone()
 {
     platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
-    FakeLog log(trace_, {u";;;a;"_s + Dn(u"a"_s), u"skip"_s, u";;;b;"_s + Dn(u"b"_s)});
+    const QStringList start{u";;;a;"_s + Dn(u"a"_s), u"skip"_s, u";;;b;"_s + Dn(u"b"_s)};
+    FakeLog log(trace_, start);
     FakeProgress progress(trace_);
-    QStringList formulas{u"%ID%"_s, u"%ID%2"_s};
-    int reads = 0;
-    RunRenameCommand(u"srv"_s, [&] { return formulas.at(reads++); }, log, progress);
-    QCOMPARE(reads, 2);
+    FakePump pump(trace_);
+    pump.onPump = [&] {
+        log.clear();
+        log.append(u";;;other;"_s + Dn(u"other"_s));
+    };
+    RenameOptions options;
+    options.pump = &pump;
+    RunRenameCommand({u"srv"_s, u"%ID%2"_s, LinesOf(log)}, log, progress, options);
+    QStringList made;
+    for (const auto& move : objects_.moves)
+        made << move.newName;
+    QCOMPARE(made, (QStringList{u"CN=a2"_s, u"CN=b2"_s}));
     QCOMPARE(log.lines_.last(), u"[OK]     \""_s + Dn(u"b2"_s) + u'"');
 }
 
@@ -540,7 +551,7 @@ void TestCommands::renameFailuresAreLoggedWithCodeAndMessage()
     platform::ScopedPlatform<platform::KernelServices> k(kernel_);
     FakeLog log(trace_, {u";;;n;"_s + Dn(u"a"_s), u";;;n;CN=b,OU=Gone,DC=x"_s});
     FakeProgress progress(trace_);
-    RunRenameCommand(u"srv"_s, [] { return u"%ID%"_s; }, log, progress);
+    RunRenameCommand({u"srv"_s, u"%ID%"_s, LinesOf(log)}, log, progress);
     QCOMPARE(log.lines_.at(4), u"[ERROR]  \""_s + Dn(u"n"_s) + u"\" / Access is denied. (Code : 0x80070005)"_s);
     QCOMPARE(log.lines_.at(6), u"[ERROR]  \"CN=n,OU=Gone,DC=x\" /  (Code : 0x80072030)"_s);
     QCOMPARE(log.lines_.size(), 7);
@@ -553,7 +564,7 @@ void TestCommands::renameDryRunMakesNoDirectoryCall()
     FakeProgress progress(trace_);
     RenameOptions dryRun;
     dryRun.dryRun = true;
-    RunRenameCommand(u"srv"_s, [] { return u"%ID%"_s; }, log, progress, dryRun);
+    RunRenameCommand({u"srv"_s, u"%ID%"_s, LinesOf(log)}, log, progress, dryRun);
     QCOMPARE(log.lines_.mid(2), (QStringList{QString(112, u'#'),
                                             u"[MOVING] \""_s + Dn(u"x"_s) + u"\" -> \""_s + Dn(u"a"_s) + u'"',
                                             u"[-----] "_s + Dn(u"same"_s)}));

@@ -203,8 +203,8 @@ void TestJournal::journalHoldsEveryResultLineAndEachMoveBeforeItsRename()
     ListLog log({Record(u"T"_s, u"a"_s, u"a"_s), u"free text"_s, Record(u"T"_s, u"b"_s, u"b"_s), Record(u"T"_s, u"c"_s, u"c"_s)});
     objects_.moveHereResult = 0;
 
-    const PassSummary summary = RunJournaledRename(path, u"srv"_s, [] { return u"%USER_TITLE% %USER_ID%"_s; }, log,
-                                                   progress_);
+    const PassSummary summary = RunJournaledRename(path, {u"srv"_s, u"%USER_TITLE% %USER_ID%"_s, log.lines_},
+                                                   log, progress_);
     const QStringList moving{u"[MOVING] \""_s + Dn(u"a"_s) + u"\" -> \""_s + Dn(u"T a"_s) + u'"',
                              u"[MOVING] \""_s + Dn(u"b"_s) + u"\" -> \""_s + Dn(u"T b"_s) + u'"',
                              u"[MOVING] \""_s + Dn(u"c"_s) + u"\" -> \""_s + Dn(u"T c"_s) + u'"'};
@@ -238,7 +238,7 @@ void TestJournal::journalHoldsEveryResultLineAndEachMoveBeforeItsRename()
     // A dry run's log and an empty log leave no journal behind.
     ListLog empty;
     const QString none = dir.filePath(u"empty.journal"_s);
-    RunJournaledRename(none, u"srv"_s, [] { return u"x"_s; }, empty, progress_);
+    RunJournaledRename(none, {u"srv"_s, u"x"_s, {}}, empty, progress_);
     QVERIFY(!QFile::exists(none));
 }
 
@@ -263,7 +263,7 @@ void TestJournal::noJournalNoRename()
     objects_.objects.insert(Dn(u"a"_s), {});
     ListLog log({Record(u"T"_s, u"a"_s, u"a"_s)});
     QVERIFY_THROWS_EXCEPTION(JournalError,
-                             RunJournaledRename(journalPath, u"srv"_s, [] { return u"new"_s; }, log, progress_));
+                             RunJournaledRename(journalPath, {u"srv"_s, u"new"_s, log.lines_}, log, progress_));
     home.reset();
     QVERIFY(objects_.moves.empty());
     // The journal is created before the first rename is sent: the separator was shown.
@@ -319,7 +319,6 @@ void TestJournal::dryRunPredictsTheRealPassErrors()
     const QStringList input{Record(u"Boss"_s, u"1"_s, u"u1"_s), Record(u"Boss"_s, u"2"_s, u"u2"_s),
                             Record(u"taken"_s, u"3"_s, u"u3"_s), Record(u"Z"_s, u"4"_s, u"y"_s),
                             Record(u"Y"_s, u"5"_s, u"x"_s),       Record(u"Other"_s, u"1"_s, u"u1"_s)};
-    const auto formula = [] { return u"%USER_TITLE%"_s; };
     auto errorsOf = [](const QStringList& lines) {
         QStringList errors;
         for (const QString& line : lines) {
@@ -334,7 +333,7 @@ void TestJournal::dryRunPredictsTheRealPassErrors()
     RenameOptions options;
     options.dryRun = true;
     options.clashes = &clashes;
-    RunRenameCommand(u"srv"_s, formula, dry, progress_, options);
+    RunRenameCommand({u"srv"_s, u"%USER_TITLE%"_s, input}, dry, progress_, options);
     QVERIFY(objects_.moves.empty());
     QVERIFY(!clashes.unreachable());
 

@@ -159,7 +159,7 @@ private Q_SLOTS:
     void renameOnFreshOrEmptiedLog_data();
     void renameOnFreshOrEmptiedLog();
     void commandsRunThroughTheWindow();
-    void clickDuringSearchRunsInside();
+    void clickDuringSearchDoesNothing();
     void doubleClickRunsTwice();
     void errorBox_data();
     void errorBox();
@@ -392,19 +392,21 @@ void TestMainWindow::tabOrder()
     QVERIFY(ShowActive(window));
     QCOMPARE(FocusedControl(), u"BtnRechercher"_s);
     QStringList visited{FocusedControl()};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 10; ++i) {
         QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
         visited << FocusedControl();
     }
-    QCOMPARE(visited, (QStringList{u"BtnRechercher"_s, u"btnRenommer"_s, u"EServeur"_s, u"SEPort"_s, u"CBScope"_s,
-                                   u"EBase"_s, u"EFiltre"_s, u"CBCN"_s, u"Memo"_s}));
+    // Preview and Undo follow the two buttons they sit beside.
+    QCOMPARE(visited, (QStringList{u"BtnRechercher"_s, u"btnRenommer"_s, u"BtnApercu"_s, u"BtnAnnuler"_s,
+                                   u"EServeur"_s, u"SEPort"_s, u"CBScope"_s, u"EBase"_s, u"EFiltre"_s, u"CBCN"_s,
+                                   u"Memo"_s}));
     // The log view keeps Tab as text.
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
     QCOMPARE(FocusedControl(), u"Memo"_s);
     QVERIFY(window.Memo->toPlainText().contains(u'\t') || window.Memo->toPlainText().contains(u"    "_s));
     window.EServeur->setFocus();
     QTest::keyClick(window.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(FocusedControl(), u"btnRenommer"_s);
+    QCOMPARE(FocusedControl(), u"BtnAnnuler"_s);
 }
 
 void TestMainWindow::enterAndSpace_data()
@@ -677,7 +679,7 @@ void TestMainWindow::renameReadsCompletedFormula()
         QTest::keyClick(window.windowHandle(), c.toLatin1());
     window.btnRenommer->click();
     const QStringList lines = Lines(window.Memo);
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.at(1), QString(112, u'#'));
     QCOMPARE(lines.at(2), u"[MOVING] \"CN=jdoe,OU=TovrinAdm,DC=corp,DC=example,DC=com\" -> "
                           "\"CN=Doe John (jdoe),OU=TovrinAdm,DC=corp,DC=example,DC=com\""_s);
@@ -707,7 +709,11 @@ void TestMainWindow::renameOnFreshOrEmptiedLog_data()
     QTest::addColumn<bool>("emptiedByUser");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("maximum");
-    QTest::newRow("fresh window: one empty line") << false << QStringList{QString(), QString(112, u'#')} << 1;
+    QTest::newRow("fresh window: one empty line")
+        << false
+        << QStringList{QString(), QString(112, u'#'),
+                       u"// Pass done: 0 renamed, 0 unchanged, 0 failed, 0 not attempted. No journal: no rename was sent."_s}
+        << 1;
     QTest::newRow("all text deleted: nothing happens") << true << QStringList{} << 100;
 }
 
@@ -760,31 +766,35 @@ void TestMainWindow::commandsRunThroughTheWindow()
     QCOMPARE(Lines(window.Memo), QStringList{u"Aucun \u00E9l\u00E9ment trouv\u00E9 !"_s});
 }
 
-void TestMainWindow::clickDuringSearchRunsInside()
+// While a command runs the window takes no other: a rename clicked at the search's
+// pump would work on a log the search is still filling.
+void TestMainWindow::clickDuringSearchDoesNothing()
 {
     FakeWorld world;
-    // Another jdoe than the one the search finds; its rename reads it first.
     world.objects.objects.insert(u"CN=jdoe,OU=Staff,DC=corp,DC=example,DC=com"_s, {});
     TFichePrincipale window;
     QVERIFY(ShowActive(window));
-    bool controlsEnabled = true;
-    // At the search's first pump the user types a record line and clicks Rename.
+    QStringList enabledDuringSearch;
     QTimer::singleShot(0, &window, [&] {
         QCOMPARE(Lines(window.Memo), QStringList{u"LDAP search ..."_s});
-        for (QWidget* control : window.findChildren<QWidget*>())
-            controlsEnabled = controlsEnabled && control->isEnabled();
+        for (QWidget* control : {static_cast<QWidget*>(window.EServeur), static_cast<QWidget*>(window.CBCN),
+                                 static_cast<QWidget*>(window.BtnRechercher), static_cast<QWidget*>(window.btnRenommer),
+                                 static_cast<QWidget*>(window.BtnApercu), static_cast<QWidget*>(window.BtnAnnuler)}) {
+            if (control->isEnabled())
+                enabledDuringSearch << control->objectName();
+        }
+        QVERIFY(window.Memo->isReadOnly());
         window.Memo->append(u"Mr;John;Doe;jdoe;CN=jdoe,OU=Staff,DC=corp,DC=example,DC=com"_s);
-        window.CBCN->setEditText(u"%USER_LAST_NAME%"_s);
         window.btnRenommer->click();
-        QCOMPARE(world.objects.moves.size(), size_t(1)); // renamed before the search goes on
-        QCOMPARE(world.ldap.searches.size(), size_t(0));
+        window.btnRenommerClick();
+        QTest::keyClick(window.windowHandle(), Qt::Key_R, Qt::AltModifier);
     });
     window.BtnRechercher->click();
-    QVERIFY(controlsEnabled);
-    QCOMPARE(world.objects.moves.size(), size_t(1));
-    QCOMPARE(world.objects.moves.front().newName, u"CN=Doe"_s);
-    // The search went on after the nested rename and wrote its own result.
+    QCOMPARE(enabledDuringSearch, QStringList{});
+    QVERIFY(world.objects.moves.empty());
+    QCOMPARE(world.ldap.searches.size(), size_t(1));
     QCOMPARE(Lines(window.Memo), QStringList{kRecord});
+    QVERIFY(window.btnRenommer->isEnabled() && !window.Memo->isReadOnly());
 }
 
 void TestMainWindow::doubleClickRunsTwice()
@@ -845,7 +855,8 @@ void TestMainWindow::errorBox()
     QVERIFY(shown);
     QVERIFY(window.isVisible());
     QCOMPARE(Lines(window.Memo), linesLeft);
-    QCOMPARE(window.ProgressBar->position(), 1);
+    // A search keeps its bar where the failure found it; a pass gives it back empty.
+    QCOMPARE(window.ProgressBar->position(), rename ? 0 : 1);
 }
 
 void TestMainWindow::renameKeepsAJournal()
@@ -869,7 +880,12 @@ void TestMainWindow::renameKeepsAJournal()
     // The log's lines, and before the [MOVING] line its object's identity.
     QStringList kept = text.split(u'\n');
     QCOMPARE(kept.removeIf([](const QString& line) { return line.startsWith(u"# objectGUID "_s); }), 1);
-    QVERIFY(kept.join(u'\n').endsWith(Lines(window.Memo).mid(1).join(u'\n') + u'\n'));
+    // The window's summary line closes the log and names the journal; the journal does
+    // not hold it.
+    const QStringList log = Lines(window.Memo);
+    QCOMPARE(log.last(), u"// Pass done: 1 renamed, 0 unchanged, 0 failed, 0 not attempted. Journal: "_s
+                             + QDir::toNativeSeparators(journals.filePath(files.first())));
+    QVERIFY(kept.join(u'\n').endsWith(log.mid(1, log.size() - 2).join(u'\n') + u'\n'));
     QCOMPARE(world.objects.moves.size(), size_t(1));
 }
 

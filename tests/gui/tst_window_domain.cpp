@@ -288,7 +288,10 @@ void TestWindowDomain::frozenControllerGivesTheWindowBack()
     const QStringList failures = Matching(pass, u"[ERROR]  "_s);
     QCOMPARE(attempts.size(), records.size());
     QCOMPARE(failures.size(), records.size());
-    QCOMPARE(pass.size(), 1 + 2 * records.size());
+    // Then the window's summary line.
+    QCOMPARE(pass.size(), 2 + 2 * records.size());
+    QVERIFY2(pass.last().startsWith(u"// Pass done: 0 renamed, 0 unchanged, %1 failed"_s.arg(records.size())),
+             qPrintable(pass.last()));
     for (const QString& line : failures)
         QVERIFY2(line.endsWith(u"(Code : 0x8007203A)"_s) || line.endsWith(u"(Code : 0x800705B4)"_s), qPrintable(line));
     QCOMPARE(window.ProgressBar->position(), 0);

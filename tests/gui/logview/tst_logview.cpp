@@ -2,17 +2,20 @@
 // undo, plain-text clipboard, refused drops, URL clicks and colouring.
 #include "gui/logview/LogViewWidget.h"
 #include "highlight/LogHighlighter.h"
+#include "highlight/LogTokenizer.h"
 #include "highlight/TovrinLogStyler.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMimeData>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -20,6 +23,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -206,6 +210,7 @@ private Q_SLOTS:
     void undoLimit_data();
     void undoLimit();
     void undoAndRedoKeys();
+    void commandLinesAreNotUndone();
     void copyAndCutGivePlainTextOnly_data();
     void copyAndCutGivePlainTextOnly();
     void pasteTakesPlainTextOnly_data();
@@ -213,6 +218,8 @@ private Q_SLOTS:
     void dropsFromOtherProgramsAreRefused();
     void urlClick_data();
     void urlClick();
+    void linkOpensWebAndMailOnly_data();
+    void linkOpensWebAndMailOnly();
     void pointerShape_data();
     void pointerShape();
     void stylerColoursTheLines();
@@ -490,7 +497,7 @@ void TestLogView::contextMenuEnabled_data()
                view.append(u"abc"_s);
                Select(view, 1, 3);
            })
-        << QList<bool>{true, false, true, true, false, true};
+        << QList<bool>{false, false, true, true, false, true}; // appended lines are no step to undo
 }
 
 void TestLogView::contextMenuEnabled()
@@ -514,7 +521,8 @@ void TestLogView::contextMenuActions_data()
     QTest::newRow("Cut") << u"Cut"_s << u"ad"_s << QString() << u"b\nc"_s;
     QTest::newRow("Paste") << u"Paste"_s << u"azzd"_s << QString() << u"zz"_s;
     QTest::newRow("Select All") << u"Select All"_s << u"ab\ncd"_s << u"ab\ncd"_s << u"zz"_s;
-    QTest::newRow("Undo") << u"Undo"_s << QString() << QString() << u"zz"_s;
+    // The lines were appended, as a command appends them: not the user's to undo.
+    QTest::newRow("Undo") << u"Undo"_s << u"ab\ncd"_s << u"b\nc"_s << u"zz"_s;
 }
 
 void TestLogView::contextMenuActions()
@@ -686,6 +694,21 @@ void TestLogView::undoLimit_data()
     QTest::newRow("all undone, then three new steps") << 100 << 100 << 3 << 3;
 }
 
+namespace {
+
+// One step of the user's own, as a paste makes it: a new line at the end.
+void EditAsUser(LogViewWidget& view, const QString& line)
+{
+    QTextCursor cursor(view.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    cursor.insertBlock();
+    cursor.insertText(line);
+    cursor.endEditBlock();
+}
+
+} // namespace
+
 void TestLogView::undoLimit()
 {
     QFETCH(int, appends);
@@ -695,14 +718,14 @@ void TestLogView::undoLimit()
     LogViewWidget view;
     QStringList states{view.toPlainText()};
     for (int i = 0; i < appends; ++i) {
-        view.append(u"line %1"_s.arg(i));
+        EditAsUser(view, u"line %1"_s.arg(i));
         states.append(view.toPlainText());
     }
     for (int i = 0; i < undoneFirst; ++i)
         view.undoStep();
     states.resize(states.size() - undoneFirst);
     for (int i = 0; i < appendsAfter; ++i) {
-        view.append(u"new %1"_s.arg(i));
+        EditAsUser(view, u"new %1"_s.arg(i));
         states.append(view.toPlainText());
     }
 
@@ -737,6 +760,25 @@ void TestLogView::undoAndRedoKeys()
     QCOMPARE(view.toPlainText(), QString());
     QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(view.toPlainText(), u"abc"_s);
+}
+
+// What a command appends (search lines, result lines, summaries) is not the user's to
+// undo: Ctrl+Z takes back the user's own edits made after it, and never the command's.
+void TestLogView::commandLinesAreNotUndone()
+{
+    LogViewWidget view;
+    QTest::keyClicks(&view, u"abc"_s);
+    view.append(u"[OK]     \"CN=x\""_s);
+    QVERIFY(!view.canUndoStep());
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(view.toPlainText(), u"abc\n[OK]     \"CN=x\""_s);
+    view.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&view, u" typed"_s);
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(view.toPlainText(), u"abc\n[OK]     \"CN=x\""_s);
+    QVERIFY(!view.canUndoStep());
+    QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(view.toPlainText(), u"abc\n[OK]     \"CN=x\" typed"_s);
 }
 
 void TestLogView::copyAndCutGivePlainTextOnly_data()
@@ -880,6 +922,60 @@ void TestLogView::urlClick()
         const int caret = view->textCursor().position() - lineStart;
         QVERIFY2(caret == index || caret == index + 1, qPrintable(QString::number(caret)));
     }
+}
+
+// What reaches the desktop's URL handlers (a recording fake for each scheme) when a link
+// is clicked with the view's own opener: directory values put these pieces in the log.
+class RecordingUrlHandler : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url.toString(); }
+};
+
+void TestLogView::linkOpensWebAndMailOnly_data()
+{
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<int>("shape");
+    const int hand = Qt::PointingHandCursor;
+    const int beam = Qt::IBeamCursor;
+    QTest::newRow("http") << u"http://example.com/a"_s << u"http://example.com/a"_s << hand;
+    QTest::newRow("https, upper case") << u"HTTPS://example.com"_s << u"https://example.com"_s << hand;
+    QTest::newRow("www") << u"www.example.com"_s << u"http://www.example.com"_s << hand;
+    QTest::newRow("mailto") << u"mailto:jdoe@example.com"_s << u"mailto:jdoe@example.com"_s << hand;
+    QTest::newRow("local file") << u"file:///etc/passwd"_s << QString() << beam;
+    QTest::newRow("file on a share") << u"file://\\\\host\\share\\tool.exe"_s << QString() << beam;
+    QTest::newRow("file on a host") << u"FILE://host/share/tool.exe"_s << QString() << beam;
+    QTest::newRow("ftp") << u"ftp://example.com/x"_s << QString() << beam;
+    QTest::newRow("nntp") << u"nntp://example.com/x"_s << QString() << beam;
+}
+
+void TestLogView::linkOpensWebAndMailOnly()
+{
+    QFETCH(QString, piece);
+    QFETCH(QString, opened);
+    QFETCH(int, shape);
+    RecordingUrlHandler handler;
+    const QStringList schemes{u"http"_s, u"https"_s, u"mailto"_s, u"file"_s, u"ftp"_s, u"nntp"_s};
+    for (const QString& scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &handler, "open");
+    const auto unset = qScopeGuard([&] {
+        for (const QString& scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    });
+    const auto view = shownView();
+    view->setUrlOpener(OpenUrlWithDesktop);
+    view->clear();
+    view->append(u"title "_s + piece + u" end"_s);
+    // The piece is drawn as a link either way.
+    QVERIFY(IsUrlPiece(piece));
+    QTest::mouseMove(view->viewport(), CharacterCentre(*view, 0, 1));
+    QTest::mouseMove(view->viewport(), CharacterCentre(*view, 0, 8));
+    QCOMPARE(int(view->viewport()->cursor().shape()), shape);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, CharacterCentre(*view, 0, 8));
+    QCOMPARE(handler.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
 }
 
 void TestLogView::pointerShape_data()

@@ -476,6 +476,7 @@ void TestControls::buttonLook_data()
     QTest::newRow("mouse over, focused") << GlowState::MouseOver << true << QColor(0x0000FF) << QColor(0xADC8F5);
     QTest::newRow("pressed") << GlowState::Pressed << false << QColor(0x000080) << QColor(0x9CB4F5);
     QTest::newRow("pressed, focused") << GlowState::Pressed << true << QColor(0x000080) << QColor(0x9CB4F5);
+    QTest::newRow("disabled") << GlowState::Disabled << false << QColor(0xD4D4D4) << QColor(0xE4E4E4);
 }
 
 void TestControls::buttonLook()
@@ -497,6 +498,7 @@ void TestControls::buttonLook()
     }
     if (state == GlowState::Pressed)
         button->setDown(true);
+    button->setEnabled(state != GlowState::Disabled);
     QCOMPARE(button->state(), state);
     QTRY_COMPARE(button->hasFocus(), focused);
 
