@@ -4,6 +4,7 @@
 // window stop the pass with every rename sent journaled, and undo restores the start.
 #include "commands/InterfaceLanguage.h"
 #include "commands/JournalParser.h"
+#include "commands/RenameJournal.h"
 #include "gui/MainWindow.h"
 #include "gui/logview/LogViewWidget.h"
 #include "gui/widgets/GlowButton.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace lumeran;
 using namespace lumeran::testing;
@@ -120,6 +122,9 @@ private Q_SLOTS:
     void initTestCase();
     void actionDuringAPass_data();
     void actionDuringAPass();
+    void previewWritesTheCommandLinesDryRun();
+    void undoFromTheWindow_data();
+    void undoFromTheWindow();
 
 private:
     TestDomain domain_;
@@ -233,6 +238,109 @@ void TestWindowPassDomain::actionDuringAPass()
     const CliRun undo = RunCliProcess(QStringLiteral(LUMERAN_CLI_PATH), {u"undo"_s, made.first()});
     QCOMPARE(undo.exitCode, 0);
     QCOMPARE(DirectoryDns(domain_), before);
+}
+
+// Preview writes what lumeran-cli rename --dry-run writes for the same lines, the failures
+// the directory predicts included, and changes nothing.
+void TestWindowPassDomain::previewWritesTheCommandLinesDryRun()
+{
+    const ScopedJournalHome home(state_.filePath(u"preview"_s));
+    const InterfaceLanguage language;
+    TFichePrincipale window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.BtnRechercher->click();
+    const QStringList records = Lines(window.Memo);
+    const QStringList before = DirectoryDns(domain_);
+    // Several users share a last name: the second of each is predicted to clash.
+    const QString formula = u"%USER_LAST_NAME%"_s;
+    window.CBCN->lineEdit()->setText(formula);
+    window.BtnApercu->click();
+
+    const QStringList preview = Lines(window.Memo).mid(records.size());
+    const CliRun dryRun = RunCliProcess(QStringLiteral(LUMERAN_CLI_PATH),
+                                        {u"rename"_s, u"--dry-run"_s, u"--formula"_s, formula, u"--server"_s,
+                                         domain_.server},
+                                        records.join(u'\n') + u'\n');
+    QCOMPARE(dryRun.exitCode, 1); // a clash is predicted
+    QVERIFY(!Matching(dryRun.lines, u"[ERROR]"_s).isEmpty());
+    QCOMPARE(preview.mid(0, preview.size() - 1), dryRun.lines);
+    QVERIFY2(preview.last().startsWith(u"// Preview, nothing sent: "_s), qPrintable(preview.last()));
+    QCOMPARE(DirectoryDns(domain_), before);
+    QVERIFY(JournalsIn(state_.filePath(u"preview/lumeran/journal"_s)).isEmpty());
+}
+
+void TestWindowPassDomain::undoFromTheWindow_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("a whole pass") << false << true;
+    QTest::newRow("a pass stopped by Escape") << true << true;
+    QTest::newRow("cancelled at the question") << false << false;
+}
+
+void TestWindowPassDomain::undoFromTheWindow()
+{
+    QFETCH(bool, stopped);
+    QFETCH(bool, confirmed);
+    const ScopedJournalHome home(state_.filePath(u"undo%1"_s.arg(++round_)));
+    const InterfaceLanguage language;
+    TFichePrincipale window;
+    window.setRenamesInFlight(4);
+    QList<TFichePrincipale::UndoQuestion> asked;
+    int chooserOpened = 0;
+    window.setUndoPrompts({[&](const QString&) {
+                               ++chooserOpened;
+                               return QString();
+                           },
+                           [&](const TFichePrincipale::UndoQuestion& question) {
+                               asked << question;
+                               return confirmed ? TFichePrincipale::UndoAnswer::Undo
+                                                : TFichePrincipale::UndoAnswer::Cancel;
+                           }});
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.BtnRechercher->click();
+    const QStringList before = DirectoryDns(domain_);
+    const QString formula = u"U%1 %USER_ID%"_s.arg(round_);
+    window.CBCN->lineEdit()->setText(formula);
+    std::optional<MidPass> escape;
+    if (stopped)
+        escape.emplace(window, [&] { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); });
+    window.btnRenommer->click();
+    const QStringList renamed = DirectoryDns(domain_);
+    QVERIFY(renamed != before);
+    const QStringList journals = JournalsIn(DefaultJournalDirectory());
+    QCOMPARE(journals.size(), 1);
+    const int sent = int(ParseJournal(FileText(journals.first())).renames.size());
+
+    const int logBefore = window.Memo->count();
+    window.BtnAnnuler->click();
+    // The question names the pass, once its dry run is in the log.
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().journal, journals.first());
+    QCOMPARE(asked.first().formula, formula);
+    QCOMPARE(asked.first().renames, sent);
+    QVERIFY(!asked.first().started.isEmpty());
+    const QStringList undoLog = Lines(window.Memo).mid(logBefore);
+    QVERIFY(undoLog.contains(u"// Undo preview, nothing sent: %1 to rename back, 0 unchanged, 0 failed, 0 not attempted."_s
+                                 .arg(sent)));
+    if (!confirmed) {
+        QCOMPARE(DirectoryDns(domain_), renamed);
+        QCOMPARE(JournalsIn(DefaultJournalDirectory()).size(), 1);
+        return;
+    }
+    QCOMPARE(DirectoryDns(domain_), before);
+    QVERIFY2(undoLog.last().startsWith(u"// Undo done: %1 renamed back, 0 unchanged, 0 failed, 0 not attempted. Journal: "_s
+                                           .arg(sent)),
+             qPrintable(undoLog.last()));
+    // The undo kept its own journal; the pass it undid is no longer the last one to undo,
+    // so a second click asks for a journal.
+    QCOMPARE(JournalsIn(DefaultJournalDirectory()).size(), 2);
+    window.BtnAnnuler->click();
+    QCOMPARE(chooserOpened, 1);
+    QCOMPARE(asked.size(), 1);
 }
 
 QTEST_MAIN(TestWindowPassDomain)
