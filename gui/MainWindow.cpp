@@ -171,6 +171,9 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     CBCN->setEditText(DefaultFormula());
 
     Memo = new LogViewWidget(GroupBox2);
+    Memo->setAccessibleName(tr("Log"));
+    Memo->setAccessibleDescription(tr("The record lines a search found and the result lines of each pass; "
+                                      "they can be edited between commands."));
 
     BtnRechercher = new GlowButton(Panel1);
     BtnRechercher->setText(tr("Find"));
@@ -189,6 +192,9 @@ TFichePrincipale::TFichePrincipale(QWidget* parent)
     };
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
+    ProgressBar->setAccessibleName(tr("Progress"));
+    for (GlowButton* button : buttons())
+        button->setAccessibleName(QString(button->text()).remove(u'&'));
 
     addLabel(EServeur, tr("Server"));
     addLabel(SEPort, tr("Port"));
@@ -247,6 +253,9 @@ QLabel* TFichePrincipale::addLabel(QWidget* field, const QString& text)
 {
     auto* label = new QLabel(text, field->parentWidget());
     label->setObjectName(field->objectName() + QStringLiteral("Label"));
+    // A screen reader names the field by its label.
+    label->setBuddy(field);
+    field->setAccessibleName(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setTextFormat(Qt::PlainText);
     labelledFields_.append({field, label});

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Pictures of the window for the README, in French and in English, each after a search
-# and after a rename pass on a fresh test domain:
-#   docs/window-fr-search.png, docs/window-fr-rename.png, docs/window-en-*.png
+# Pictures of the window for the README, in French and in English, on a fresh test domain:
+# after a search, a preview, a pass stopped with Escape, the undo's question and its end,
+# and a whole rename pass: docs/window-fr-search.png ... docs/window-en-*.png
 #   screenshot.sh <build dir>      (./run screenshot calls it; needs root for the domain)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -14,6 +14,9 @@ for language in fr:fr_FR.UTF-8 en:en_US.UTF-8; do
     code=${language%%:*}
     locale=${language#*:}
     # Each language gets its own fresh domain, so both show the same renames.
-    "$root/tests/fixtures/ad-domain" --users 0 -- env LC_ALL="$locale" QT_QPA_PLATFORM=offscreen \
+    # The passes' journals go to a directory of their own, not to the user's.
+    state=$(mktemp -d)
+    "$root/tests/fixtures/ad-domain" --users 0 -- env LC_ALL="$locale" QT_QPA_PLATFORM=offscreen XDG_STATE_HOME="$state" \
         "$tool" "$root/docs/window-$code"
+    rm -rf "$state"
 done

@@ -1,6 +1,8 @@
-// Writes pictures of the window for the README: after a search and after a rename
-// pass, in the language that the locale of the environment chooses.
-//   window_screenshots <file prefix>   writes <prefix>-search.png and <prefix>-rename.png
+// Writes pictures of the window for the README: after a search, a preview, a pass stopped
+// with Escape, the undo's question and its end, and a whole rename pass, in the language
+// that the locale of the environment chooses.
+//   window_screenshots <file prefix>   writes <prefix>-search.png, -preview.png, -stopped.png,
+//                                      -undo-question.png, -undo.png and -rename.png
 // Run inside tests/fixtures/ad-domain (tests/fixtures/screenshot.sh does).
 #include "commands/InterfaceLanguage.h"
 #include "gui/widgets/GlowButton.h"
@@ -10,8 +12,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -44,12 +49,51 @@ int main(int argc, char* argv[])
         return true;
     };
 
+    const auto toEnd = [&] { window.Memo->verticalScrollBar()->setValue(window.Memo->verticalScrollBar()->maximum()); };
+
     window.BtnRechercher->click();
     if (!save("search"))
         return 1;
+    // Users who share a last name: the preview shows the clashes the directory predicts.
+    window.CBCN->setEditText(QStringLiteral("%USER_LAST_NAME%"));
+    window.BtnApercu->click();
+    toEnd();
+    if (!save("preview"))
+        return 1;
+
+    // A pass stopped with Escape at its first line, then undone from the window.
+    window.BtnRechercher->click();
     window.CBCN->setCurrentIndex(1); // %USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)
+    QTimer::singleShot(0, &window, [&] { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); });
+    window.btnRenommer->click();
+    toEnd();
+    if (!save("stopped"))
+        return 1;
+    bool questionSaved = false;
+    QTimer questionWatch;
+    questionWatch.setInterval(50);
+    QObject::connect(&questionWatch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        questionWatch.stop();
+        const QString file = prefix + QStringLiteral("-undo-question.png");
+        questionSaved = box->grab().save(file);
+        std::printf("%s\n", qPrintable(file));
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::AcceptRole)
+                button->click(); // "Undo the pass"
+        }
+    });
+    questionWatch.start();
+    window.BtnAnnuler->click();
+    toEnd();
+    if (!questionSaved || !save("undo"))
+        return 1;
+
+    window.BtnRechercher->click();
     window.btnRenommer->click();
     // Down to the result lines, as the user would scroll.
-    window.Memo->verticalScrollBar()->setValue(window.Memo->verticalScrollBar()->maximum());
+    toEnd();
     return save("rename") ? 0 : 1;
 }

@@ -756,5 +756,17 @@ Code de sortie : comme pour rename.
         <source>Cannot read %1</source>
         <translation>Impossible de lire %1</translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>The record lines a search found and the result lines of each pass; they can be edited between commands.</source>
+        <translation>Les lignes des utilisateurs trouvés par la recherche et les lignes de résultat de chaque passe ; elles peuvent être modifiées entre deux commandes.</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
 </context>
 </TS>

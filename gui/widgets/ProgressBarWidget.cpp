@@ -2,6 +2,9 @@
 
 #include "commands/ProgressRule.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -13,11 +16,43 @@ namespace {
 constexpr qreal kCornerRadius = 3.0;
 const QColor kBorder(0x80, 0x80, 0x80);
 
+// What a screen reader is told of the bar: a progress bar with its position and range.
+class ProgressBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ProgressBarAccessible(ProgressBarWidget* bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar)
+    {
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return bar()->position(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return bar()->maximum(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    const ProgressBarWidget* bar() const { return static_cast<const ProgressBarWidget*>(widget()); }
+};
+
+QAccessibleInterface* ProgressBarAccessibleFactory(const QString& key, QObject* object)
+{
+    if (key == QLatin1String(ProgressBarWidget::staticMetaObject.className()) && object->isWidgetType())
+        return new ProgressBarAccessible(static_cast<ProgressBarWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 ProgressBarWidget::ProgressBarWidget(QWidget* parent)
     : QWidget(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(ProgressBarAccessibleFactory), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::NoFocus);
     frameEnd_.setSingleShot(true);
     frameEnd_.setTimerType(Qt::PreciseTimer);
@@ -55,6 +90,10 @@ void ProgressBarWidget::setPosition(int position)
 {
     position_ = ClampProgressPosition(position, maximum_);
     drawAtFrame(false);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, position_);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 int ProgressBarWidget::position() const

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QAccessible>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -141,6 +142,8 @@ private Q_SLOTS:
     void labels();
     void look();
     void tabOrder();
+    void accessibleNamesAndRoles_data();
+    void accessibleNamesAndRoles();
     void enterAndSpace_data();
     void enterAndSpace();
     void enterClosesOpenList_data();
@@ -407,6 +410,71 @@ void TestMainWindow::tabOrder()
     window.EServeur->setFocus();
     QTest::keyClick(window.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(FocusedControl(), u"BtnAnnuler"_s);
+}
+
+namespace {
+
+// Every control a screen reader reaches from the window: its name and role, by object name.
+void CollectAccessible(QAccessibleInterface* node, QHash<QString, std::pair<QString, QAccessible::Role>>& found)
+{
+    if (!node)
+        return;
+    if (QObject* object = node->object(); object && !object->objectName().isEmpty()) {
+        QString name = node->text(QAccessible::Name);
+        // Qt names a combo box on Unix by its value and gives its label as the relation
+        // AT-SPI reads (Orca says "Scope, combo box, Sous niveaux").
+        const auto labels = node->relations(QAccessible::Label);
+        if (node->role() == QAccessible::ComboBox && !labels.isEmpty())
+            name = labels.first().first->text(QAccessible::Name);
+        found.insert(object->objectName(), {name, node->role()});
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        CollectAccessible(node->child(i), found);
+}
+
+} // namespace
+
+void TestMainWindow::accessibleNamesAndRoles_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("names");
+    // In the order of the controls below.
+    QTest::newRow("English") << u"ENU"_s
+                             << QStringList{u"Server"_s, u"Port"_s, u"Scope"_s, u"Base"_s, u"Filter"_s,
+                                            u"CN formula"_s, u"Log"_s, u"Progress"_s, u"Find"_s,
+                                            u"Rename CN with specified formula"_s, u"Preview"_s, u"Undo a pass..."_s};
+    QTest::newRow("French") << u"FRA"_s
+                            << QStringList{u"Serveur"_s, u"Port"_s, u"Etendue"_s, u"Base"_s, u"Filtre"_s,
+                                           u"Formule CN"_s, u"Journal"_s, u"Progression"_s, u"Rechercher"_s,
+                                           u"Renommer le CN avec la formule indiqu\u00E9e"_s, u"Aper\u00E7u"_s,
+                                           u"Annuler une passe..."_s};
+}
+
+void TestMainWindow::accessibleNamesAndRoles()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, names);
+    FakeWorld world(locale);
+    TFichePrincipale window;
+    QVERIFY(ShowActive(window));
+    QHash<QString, std::pair<QString, QAccessible::Role>> found;
+    CollectAccessible(QAccessible::queryAccessibleInterface(&window), found);
+    const QList<std::pair<QString, QAccessible::Role>> controls{
+        {u"EServeur"_s, QAccessible::EditableText}, {u"SEPort"_s, QAccessible::SpinBox},
+        {u"CBScope"_s, QAccessible::ComboBox},      {u"EBase"_s, QAccessible::EditableText},
+        {u"EFiltre"_s, QAccessible::EditableText},  {u"CBCN"_s, QAccessible::ComboBox},
+        {u"Memo"_s, QAccessible::EditableText},     {u"ProgressBar"_s, QAccessible::ProgressBar},
+        {u"BtnRechercher"_s, QAccessible::Button},  {u"btnRenommer"_s, QAccessible::Button},
+        {u"BtnApercu"_s, QAccessible::Button},      {u"BtnAnnuler"_s, QAccessible::Button},
+    };
+    QCOMPARE(controls.size(), names.size());
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const auto& [objectName, role] = controls.at(i);
+        QVERIFY2(found.contains(objectName), qPrintable(objectName));
+        QCOMPARE(found.value(objectName).first, names.at(i));
+        QCOMPARE(found.value(objectName).second, role);
+    }
+    QVERIFY(!QAccessible::queryAccessibleInterface(window.Memo)->text(QAccessible::Description).isEmpty());
 }
 
 void TestMainWindow::enterAndSpace_data()
