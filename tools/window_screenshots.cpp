@@ -8,6 +8,7 @@
 #include "gui/widgets/GlowButton.h"
 #include "gui/logview/LogViewWidget.h"
 #include "gui/MainWindow.h"
+#include "gui/widgets/ProgressBarWidget.h"
 #include "gui/WindowFonts.h"
 
 #include <QApplication>
@@ -61,10 +62,19 @@ int main(int argc, char* argv[])
     if (!save("preview"))
         return 1;
 
-    // A pass stopped with Escape at its first line, then undone from the window.
+    // A pass stopped with Escape a third of the way, then undone from the window.
     window.BtnRechercher->click();
     window.CBCN->setCurrentIndex(1); // %USER_LAST_NAME% %USER_FIRST_NAME% (%USER_ID%)
-    QTimer::singleShot(0, &window, [&] { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); });
+    QTimer escape;
+    escape.setInterval(0);
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (window.ProgressBar->position() * 3 < window.ProgressBar->maximum())
+            return;
+        escape.stop();
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    });
+    escape.start();
+    window.setRenamesInFlight(1);
     window.btnRenommer->click();
     toEnd();
     if (!save("stopped"))
@@ -74,8 +84,12 @@ int main(int argc, char* argv[])
     questionWatch.setInterval(50);
     QObject::connect(&questionWatch, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box) {
+            // No journal to undo: the pass sent nothing before it stopped.
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
             return;
+        }
         questionWatch.stop();
         const QString file = prefix + QStringLiteral("-undo-question.png");
         questionSaved = box->grab().save(file);
