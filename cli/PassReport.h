@@ -2,7 +2,7 @@
 // and its exit status.
 #pragma once
 
-#include "commands/RenameCommand.h"
+#include "commands/PassTypes.h"
 
 namespace lumeran::cli {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "commands/CommandPorts.h"
-#include "commands/RenameCommand.h"
+#include "commands/PassTypes.h"
 #include "directory/RenamesInFlight.h"
 
 #include <QHash>
@@ -19,24 +19,8 @@
 
 namespace lumeran {
 
-// What a real pass keeps of its lines besides the log: its journal.
-class PassRecord {
-public:
-    virtual ~PassRecord() = default;
-    // Whether the record exists yet: one that cannot be created stops the pass before
-    // any rename is sent.
-    virtual bool opened() const = 0;
-    // The [MOVING] lines of renames about to be sent, each after its object's identity
-    // line: on disk before it returns.
-    virtual void attempts(const QStringList& lines) = 0;
-    // Any other line, once the log has it.
-    virtual void result(const QString& line) = 0;
-};
-
 class RenamePipeline {
 public:
-    enum class Tally { Renamed, Unchanged, Failed, Skipped, Uncounted };
-
     // The identity read of an object: 0 and the identity, or the failure.
     struct Read {
         HRESULT status = 0;

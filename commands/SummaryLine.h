@@ -3,7 +3,7 @@
 // it for a record line.
 #pragma once
 
-#include "commands/RenameCommand.h"
+#include "commands/PassTypes.h"
 
 #include <QString>
 

@@ -1,7 +1,6 @@
 #include "commands/UndoCommand.h"
 
-#include "commands/ProgressSteps.h"
-#include "commands/RenameJournal.h"
+#include "commands/PassSkeleton.h"
 #include "commands/RenamePipeline.h"
 #include "commands/ResultLines.h"
 #include "directory/ObjectAccess.h"
@@ -45,7 +44,6 @@ QString WhyNoPassWroteIt(const JournalRename& rename, bool recordsIdentities)
 RenamePipeline::Verdict Judge(const JournalRename& rename, const QList<RenamePipeline::Read>& reads, bool dryRun,
                               PassSummary& summary)
 {
-    using Tally = RenamePipeline::Tally;
     // Whoever the journal names, only that object is renamed back.
     const bool knownObject = !rename.identity.isEmpty() && rename.identity != kNoIdentity;
     const auto sameObject = [&](const QString& identity) { return !knownObject || identity == rename.identity; };
@@ -123,58 +121,32 @@ RenamePipeline::Verdict Judge(const JournalRename& rename, const QList<RenamePip
 PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, LogLines& log,
                            ProgressIndicator& progress, const UndoOptions& options)
 {
-    using Tally = RenamePipeline::Tally;
-    PassSummary summary;
     // Every rename the journal holds, last first: one whose outcome is not [OK] may have
     // been made all the same (the answer never came), so each is looked up.
     const QList<JournalRename> undone(journal.renames.crbegin(), journal.renames.crend());
-    progress.setMaximum(int(undone.size()));
-    ResetProgress(progress);
-    PassRecord* record = options.dryRun ? nullptr : options.record;
-    RenamePipeline pipeline(server, log, record, options.inFlight, summary);
-    qsizetype i = 0;
-    try {
-        pipeline.decided(-1, {SeparatorLine()}, Tally::Uncounted);
-        for (; i < undone.size(); ++i) {
-            if (options.pump)
-                options.pump->pump();
-            if (options.stopRequested && options.stopRequested()) {
-                const int firstDropped = pipeline.stop();
-                summary.stopped = true;
-                summary.notAttempted = int(undone.size() - (firstDropped >= 0 ? firstDropped : i));
-                break;
-            }
-            AdvanceProgress(progress);
-            const JournalRename& rename = undone.at(i);
-            const int index = int(i);
-            // A pass that keeps identities sends no rename before its object's identity
-            // is kept: one failed without it was never sent.
-            if (journal.recordsIdentities && rename.identity.isEmpty()
-                && rename.outcome == JournalRename::Outcome::Error) {
-                pipeline.decided(index, {}, Tally::Skipped);
-                continue;
-            }
-            if (const QString why = WhyNoPassWroteIt(rename, journal.recordsIdentities); !why.isEmpty()) {
-                pipeline.decided(index, {ErrorLine(rename.oldDn, why, kRefusedLine)}, Tally::Failed);
-                continue;
-            }
-            // Looked up once the renames before it that touch its names are answered.
-            pipeline.lookUp(index, rename.newDn, rename.oldDn, FirstDnElement(rename.oldDn), {rename.newDn},
-                            [&summary, rename, dryRun = options.dryRun](const QList<RenamePipeline::Read>& reads) {
-                                return Judge(rename, reads, dryRun, summary);
-                            });
+    PassWalk walk;
+    walk.server = server;
+    walk.items = int(undone.size());
+    walk.notAttemptedFrom = [&](int first) { return walk.items - first; };
+    walk.decide = [&](RenamePipeline& pipeline, int index, PassSummary& summary) {
+        const JournalRename& rename = undone.at(index);
+        // A pass that keeps identities sends no rename before its object's identity
+        // is kept: one failed without it was never sent.
+        if (journal.recordsIdentities && rename.identity.isEmpty() && rename.outcome == JournalRename::Outcome::Error) {
+            pipeline.decided(index, {}, Tally::Skipped);
+            return;
         }
-        if (!summary.stopped)
-            pipeline.finish();
-    } catch (const JournalError& error) {
-        // A journal that could not be created: no rename was sent.
-        if (record && !record->opened())
-            throw;
-        summary.journalError = QString::fromUtf8(error.what());
-        summary.notAttempted = int(undone.size()) - pipeline.firstNotAttempted(int(i), int(undone.size()));
-    }
-    ResetProgress(progress);
-    return summary;
+        if (const QString why = WhyNoPassWroteIt(rename, journal.recordsIdentities); !why.isEmpty()) {
+            pipeline.decided(index, {ErrorLine(rename.oldDn, why, kRefusedLine)}, Tally::Failed);
+            return;
+        }
+        // Looked up once the renames before it that touch its names are answered.
+        pipeline.lookUp(index, rename.newDn, rename.oldDn, FirstDnElement(rename.oldDn), {rename.newDn},
+                        [&summary, rename, dryRun = options.dryRun](const QList<RenamePipeline::Read>& reads) {
+                            return Judge(rename, reads, dryRun, summary);
+                        });
+    };
+    return RunPass(walk, log, progress, options);
 }
 
 } // namespace lumeran

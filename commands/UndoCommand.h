@@ -3,25 +3,14 @@
 #pragma once
 
 #include "commands/CommandPorts.h"
-#include "commands/RenameCommand.h"
+#include "commands/PassTypes.h"
 #include "commands/JournalParser.h"
 
 namespace lumeran {
 
-struct UndoOptions {
-    // Reads the directory for the checks, writes the lines a real undo writes before
-    // each rename, and renames nothing.
-    bool dryRun = false;
-    // Asked before each rename: true ends the undo there; the renames in flight are
-    // answered and written.
-    std::function<bool()> stopRequested;
-    // Renames in flight at most, as for a rename pass.
-    int inFlight = kDefaultRenamesInFlight;
-    // A real undo's journal: the attempts, and the identity of each object, are on it
-    // before they are sent.
-    PassRecord* record = nullptr;
-    MessagePump* pump = nullptr;
-};
+// An undo's options are a pass's: dryRun reads the directory for the checks and renames
+// nothing; the record keeps the identity of each object before its rename is sent.
+struct UndoOptions : PassOptions {};
 
 // Appends the separator, then for each rename the journal holds, last first, after a
 // look-up of where the object stands: the [MOVING] line back and its outcome for the
