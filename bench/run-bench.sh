@@ -5,8 +5,9 @@
 # comes from one run; the tables quote medians.
 # LUMERAN_BENCH_RUNS sets the number of runs (default 3), LUMERAN_BENCH_USERS the
 # domain sizes of the search rows (default "1000 10000 100000"; the window row uses
-# the largest).
+# the largest), LUMERAN_BENCH_PASS_USERS the domain of the window's rename pass (5000).
 #   run-bench.sh BUILD            everything
+#   run-bench.sh BUILD window     only the window's rename pass against lumeran-cli
 #   run-bench.sh BUILD edits      only single edits in the log view (a few minutes)
 #   run-bench.sh BUILD rename     only the rename rows
 set -euo pipefail
@@ -47,12 +48,31 @@ column_median() { awk -v c="$1" '{print $c}' "$2" | median; }
 
 echo "bench: $runs runs each; search on ${sizes[*]} users, the window on $largest" >&2
 
+# The window's rename pass alone (./run bench window).
+pass_users=${LUMERAN_BENCH_PASS_USERS:-5000}
+if [ "$only" = window ]; then
+    "$fixture" --users "$pass_users" -- xvfb-run -a -s "-screen 0 1280x800x24" \
+        "$root/bench/window-pass-round.sh" "$runs" >"$work/window-pass"
+    grep '^pass' "$work/window-pass" | cut -d' ' -f2- | awk -v n="$pass_users" -v r="$runs" '
+        {w[NR]=$1; c[NR]=$2; q[NR]=$3}
+        END {
+            printf "| rename pass of %s users, %s runs | window | lumeran-cli | ratio |\n|---|---|---|---|\n", n, r
+            for (i = 1; i <= NR; i++) printf "| run %d | %s s | %s s | %s |\n", i, w[i], c[i], q[i]
+        }'
+    exit 0
+fi
+
 # 1: the search of the OU and its peak memory, per domain size.
 [ "$only" = rename ] && sizes=()
 for users in "${sizes[@]}"; do
     "$fixture" --users "$users" -- "$root/bench/search-round.sh" "$runs" >"$work/search-$users"
     grep '^run' "$work/search-$users" | cut -d' ' -f2- >"$work/search-runs-$users"
 done
+
+# 2b: a rename pass of every user in the window, against lumeran-cli rename of the same.
+[ "$only" = rename ] || "$fixture" --users "$pass_users" -- xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$root/bench/window-pass-round.sh" "$runs" >"$work/window-pass"
+[ "$only" = rename ] || grep '^pass' "$work/window-pass" | cut -d' ' -f2- >"$work/window-pass-runs"
 
 # 2: the window finding the users of the largest domain, against the command line.
 [ "$only" = rename ] || "$fixture" --users "$largest" -- xvfb-run -a -s "-screen 0 1280x800x24" "$root/bench/window-round.sh" "$runs" \
@@ -114,6 +134,7 @@ echo
 echo "| measure (median of $runs) | lumeran | baseline | ratio (per run, median) |"
 echo "|---|---|---|---|"
 [ "$only" = rename ] || row "the window finding $largest users (demo program under Xvfb) vs lumeran-cli search" "$work/window-runs"
+[ "$only" = rename ] || row "a rename pass of the $pass_users users in the window (demo program under Xvfb) vs lumeran-cli rename" "$work/window-pass-runs"
 row "rename of $renames users (lumeran-cli vs ldapmodrdn -r -f)" "$work/rename"
 row "the same without the journal's flushes to disk" "$work/rename-unflushed"
 row "rename of $relay_renames users through a relay adding $relay_delay_ms ms each way" "$work/rename-relay"

@@ -9,22 +9,24 @@
 
 namespace lumeran {
 
-namespace {
-
-// The names held by the renames in flight, or claimed by the lines whose reads went:
-// a count per name key.
-bool AnyHeld(const QHash<QString, int>& held, const QStringList& keys)
+bool RenamePipeline::NameLocks::anyHeld(const QStringList& keys) const
 {
-    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return held.value(k) > 0; });
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return held_.value(k) > 0; });
 }
 
-void ChangeHeld(QHash<QString, int>& held, const QStringList& keys, int change)
+void RenamePipeline::NameLocks::take(const QStringList& keys)
 {
     for (const QString& key : keys)
-        held[key] += change;
+        ++held_[key];
 }
 
-} // namespace
+void RenamePipeline::NameLocks::release(const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        if (--held_[key] <= 0)
+            held_.remove(key);
+    }
+}
 
 RenamePipeline::RenamePipeline(const QString& server, LogLines& log, PassRecord* record, int depth,
                                PassSummary& summary)
@@ -69,32 +71,25 @@ void RenamePipeline::rename(int lineIndex, const QString& fromDn, const QString&
                             const QString& newRelativeName)
 {
     if (!record_) {
-        lookUp(lineIndex, fromDn, toDn, newRelativeName, {}, [](const QList<Read>&) {
-            Verdict verdict;
-            verdict.rename = true;
-            return verdict;
-        });
+        lookUp(lineIndex, fromDn, toDn, newRelativeName, {}, [](const QList<Read>&) -> Verdict { return SendRename{}; });
         return;
     }
-    lookUp(lineIndex, fromDn, toDn, newRelativeName, {fromDn}, [this, fromDn, toDn](const QList<Read>& reads) {
-        Verdict verdict;
-        HRESULT unread = reads.front().status;
-        verdict.identity = reads.front().identity;
-        // A directory that gives its objects no identity (not Active Directory) is
-        // renamed all the same; its undo goes by the names alone.
-        if (unread == kEAdsPropertyNotFound) {
-            unread = 0;
-            verdict.identity = kNoIdentity;
-        }
-        if (unread != 0) {
-            summary_.ticketRefused = summary_.ticketRefused || TicketRefused(unread);
-            verdict.lines = {MovingLine(fromDn, toDn), ErrorLine(toDn, unread)};
-            verdict.tally = Tally::Failed;
-            return verdict;
-        }
-        verdict.rename = true;
-        return verdict;
-    });
+    lookUp(lineIndex, fromDn, toDn, newRelativeName, {fromDn},
+           [this, fromDn, toDn](const QList<Read>& reads) -> Verdict {
+               HRESULT unread = reads.front().status;
+               QString identity = reads.front().identity;
+               // A directory that gives its objects no identity (not Active Directory) is
+               // renamed all the same; its undo goes by the names alone.
+               if (unread == kEAdsPropertyNotFound) {
+                   unread = 0;
+                   identity = kNoIdentity;
+               }
+               if (unread != 0) {
+                   summary_.ticketRefused = summary_.ticketRefused || TicketRefused(unread);
+                   return DecidedLines{{MovingLine(fromDn, toDn), ErrorLine(toDn, unread)}, Tally::Failed};
+               }
+               return SendRename{identity};
+           });
 }
 
 void RenamePipeline::lookUp(int lineIndex, const QString& fromDn, const QString& toDn,
@@ -102,7 +97,7 @@ void RenamePipeline::lookUp(int lineIndex, const QString& fromDn, const QString&
 {
     Entry entry;
     entry.lineIndex = lineIndex;
-    entry.isRename = true;
+    entry.stage = Stage::WaitingForNames;
     entry.fromDn = fromDn;
     entry.toDn = toDn;
     entry.newRelativeName = newRelativeName;
@@ -112,11 +107,7 @@ void RenamePipeline::lookUp(int lineIndex, const QString& fromDn, const QString&
     entries_.push_back(std::move(entry));
     Entry* added = &entries_.back();
     waiting_.push_back(added);
-    guarded([&] {
-        if (added->reads.isEmpty())
-            apply(added);
-        advance(false);
-    });
+    guarded([this] { advance(false); });
 }
 
 void RenamePipeline::finish()
@@ -137,7 +128,7 @@ int RenamePipeline::stop()
         const Entry* first = waiting_.front();
         waiting_.clear();
         readAhead_ = 0;
-        claimedKeys_.clear();
+        claimed_.clear();
         while (!entries_.empty() && &entries_.back() != first)
             entries_.pop_back();
         firstDropped = first->lineIndex;
@@ -169,30 +160,33 @@ void RenamePipeline::advance(bool finishing)
 
 // Each line's reads go once nothing sent or waiting before it shares a name with it.
 // The lines whose reads went are the first readAhead_ of waiting_: a line is never
-// blocked once its reads went, since the lines before it only leave.
+// blocked once its reads went, since the lines before it only leave. A line with nothing
+// to read is judged as its names are claimed.
 void RenamePipeline::sendReads()
 {
-    for (auto it = waiting_.begin() + readAhead_; it != waiting_.end(); ++it) {
-        Entry* entry = *it;
-        if (AnyHeld(busyKeys_, entry->keys) || AnyHeld(claimedKeys_, entry->keys))
+    while (readAhead_ < qsizetype(waiting_.size())) {
+        Entry* entry = waiting_.at(readAhead_);
+        if (busy_.anyHeld(entry->keys) || claimed_.anyHeld(entry->keys))
             return;
-        entry->readsSent = true;
+        entry->stage = Stage::Reading;
         ++readAhead_;
-        ChangeHeld(claimedKeys_, entry->keys, +1);
+        claimed_.take(entry->keys);
         for (const QString& dn : entry->reads) {
             inFlight_.sendIdentityRead(dn);
             reading_.push_back(entry);
         }
+        if (entry->reads.isEmpty())
+            apply(entry); // a line decided here leaves waiting_ and readAhead_ with it
     }
 }
 
-// The entry leaves waiting_ (sent, or decided).
+// The entry leaves waiting_ (to be sent, or decided), letting its claimed names go.
 void RenamePipeline::leaveWaiting(Entry* entry)
 {
     waiting_.erase(std::find(waiting_.begin(), waiting_.end(), entry));
-    if (entry->readsSent) {
+    if (entry->claimsNames()) {
         --readAhead_;
-        ChangeHeld(claimedKeys_, entry->keys, -1);
+        claimed_.release(entry->keys);
     }
 }
 
@@ -200,7 +194,7 @@ void RenamePipeline::leaveWaiting(Entry* entry)
 bool RenamePipeline::readsPending(int room) const
 {
     const auto end = waiting_.cbegin() + std::min(qsizetype(room), qsizetype(waiting_.size()));
-    return std::any_of(waiting_.cbegin(), end, [](const Entry* e) { return e->readsSent && !e->judged; });
+    return std::any_of(waiting_.cbegin(), end, [](const Entry* e) { return e->stage == Stage::Reading; });
 }
 
 void RenamePipeline::collectRead()
@@ -214,26 +208,28 @@ void RenamePipeline::collectRead()
         apply(entry);
 }
 
-// The line's verdict, once its reads are answered: a rename ready to go, or its lines.
+// The line's verdict, once its reads are answered: a rename ready to go, one more read,
+// or its lines.
 void RenamePipeline::apply(Entry* entry)
 {
     Verdict verdict = entry->judge(entry->answers);
-    if (!verdict.readAlso.isEmpty()) {
+    if (const auto* more = std::get_if<ReadAlso>(&verdict)) {
         // Nothing before the line touches its names since its first reads went.
-        entry->reads << verdict.readAlso;
-        inFlight_.sendIdentityRead(verdict.readAlso);
+        entry->reads << more->dn;
+        inFlight_.sendIdentityRead(more->dn);
         reading_.push_back(entry);
         return;
     }
-    if (verdict.rename) {
-        entry->identity = verdict.identity;
-        entry->judged = true;
+    if (const auto* send = std::get_if<SendRename>(&verdict)) {
+        entry->identity = send->identity;
+        entry->stage = Stage::Read;
         return;
     }
-    entry->isRename = false;
-    entry->lines = verdict.lines;
-    entry->tally = verdict.tally;
+    auto& decided = std::get<DecidedLines>(verdict);
     leaveWaiting(entry);
+    entry->stage = Stage::Decided;
+    entry->lines = std::move(decided.lines);
+    entry->tally = decided.tally;
     writeOut();
 }
 
@@ -245,9 +241,9 @@ int RenamePipeline::sendGroup()
     QList<Entry*> group;
     const int room = depth_ - inFlight_.count();
     for (Entry* entry : waiting_) {
-        if (group.size() == room || !entry->judged || AnyHeld(busyKeys_, entry->keys))
+        if (group.size() == room || entry->stage != Stage::Read || busy_.anyHeld(entry->keys))
             break;
-        ChangeHeld(busyKeys_, entry->keys, +1);
+        busy_.take(entry->keys);
         group << entry;
     }
     if (group.isEmpty())
@@ -263,15 +259,15 @@ int RenamePipeline::sendGroup()
             record_->attempts(moving);
         } catch (...) {
             for (const Entry* entry : group)
-                ChangeHeld(busyKeys_, entry->keys, -1);
+                busy_.release(entry->keys);
             throw;
         }
     }
     for (Entry* entry : group) {
-        entry->attempted = true;
-        inFlight_.send(entry->fromDn, entry->newRelativeName);
-        sent_.push_back(entry);
         leaveWaiting(entry);
+        entry->stage = Stage::Sent;
+        sent_.push_back(entry);
+        inFlight_.send(entry->fromDn, entry->newRelativeName);
     }
     return int(group.size());
 }
@@ -281,18 +277,18 @@ void RenamePipeline::collectOldest()
     Entry* entry = sent_.front();
     sent_.pop_front();
     entry->status = inFlight_.next();
-    entry->answered = true;
-    ChangeHeld(busyKeys_, entry->keys, -1);
+    entry->stage = Stage::Answered;
+    busy_.release(entry->keys);
     writeOut();
 }
 
 // Writes every entry at the front whose lines are known.
 void RenamePipeline::writeOut()
 {
-    while (!entries_.empty() && (!entries_.front().isRename || entries_.front().answered)) {
+    while (!entries_.empty() && entries_.front().written()) {
         const Entry entry = std::move(entries_.front());
         entries_.pop_front();
-        if (entry.isRename) {
+        if (entry.isRename()) {
             count(entry.status == 0 ? Tally::Renamed : Tally::Failed);
             summary_.ticketRefused = summary_.ticketRefused || TicketRefused(entry.status);
             log_.append(MovingLine(entry.fromDn, entry.toDn));
@@ -310,21 +306,21 @@ void RenamePipeline::writeAttempts()
 {
     recordFailed_ = true; // the journal has the attempts already
     for (const Entry& entry : entries_) {
-        if (entry.isRename && !entry.attempted)
+        if (entry.stage != Stage::Decided && entry.stage != Stage::Sent && entry.stage != Stage::Answered)
             break;
-        if (!entry.isRename) {
+        if (!entry.isRename()) {
             for (const QString& line : entry.lines)
                 log_.append(line);
         } else {
             log_.append(MovingLine(entry.fromDn, entry.toDn));
-            if (entry.answered)
+            if (entry.stage == Stage::Answered)
                 log_.append(entry.status == 0 ? OkLine(entry.toDn) : ErrorLine(entry.toDn, entry.status));
         }
     }
     entries_.clear();
     waiting_.clear();
     readAhead_ = 0;
-    claimedKeys_.clear();
+    claimed_.clear();
     sent_.clear();
     reading_.clear();
 }

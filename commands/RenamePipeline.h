@@ -16,6 +16,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <variant>
 
 namespace lumeran {
 
@@ -26,16 +27,20 @@ public:
         HRESULT status = 0;
         QString identity;
     };
-    // What a line comes to once its reads are answered: the lines decided, or the rename
-    // sent with the object's identity kept before its [MOVING] line, or one more read
-    // (of one of its own names) before it is judged again.
-    struct Verdict {
+    // What a line comes to once its reads are answered: its lines decided, the rename sent
+    // with the object's identity kept before its [MOVING] line (empty without a record),
+    // or one more read (of one of its own names) before it is judged again.
+    struct DecidedLines {
         QStringList lines;
         Tally tally = Tally::Failed;
-        bool rename = false;
-        QString identity;
-        QString readAlso;
     };
+    struct SendRename {
+        QString identity;
+    };
+    struct ReadAlso {
+        QString dn;
+    };
+    using Verdict = std::variant<DecidedLines, SendRename, ReadAlso>;
     using Judge = std::function<Verdict(const QList<Read>& reads)>;
 
     // depth: renames in flight at most; 1 sends each after the answer to the one before.
@@ -66,16 +71,23 @@ public:
     }
 
 private:
-    // A line waits for its reads, then for its rename, until nothing sent or waiting
-    // before it shares a name with it: so reads and renames see the directory as the
-    // pass one by one leaves it.
+    // Where a line stands. A rename waits for its names (nothing sent or waiting before it
+    // shares one), then its reads go and it waits for their answers, then for its turn to be
+    // sent, then for the answer: so reads and renames see the directory as the pass one by
+    // one leaves it. A line whose lines are known without the directory is decided at once.
+    enum class Stage {
+        Decided,         // its lines are known: written in its turn
+        WaitingForNames, // a rename whose reads wait for a line before it sharing a name
+        Reading,         // its reads went (its names are claimed); answers awaited
+        Read,            // judged a rename, ready to be sent (its names still claimed)
+        Sent,            // its rename is in flight
+        Answered,        // its rename's outcome is known: written in its turn
+    };
     struct Entry {
         int lineIndex = -1;
+        Stage stage = Stage::Decided;
         QStringList lines; // decided lines
         Tally tally = Tally::Skipped;
-        bool isRename = false;
-        bool attempted = false; // sent, or being sent
-        bool answered = false;
         QString fromDn;
         QString toDn;
         QString newRelativeName;
@@ -84,9 +96,24 @@ private:
         HRESULT status = 0;
         QStringList reads;   // the DNs whose identities it waits for
         QList<Read> answers; // in the order of reads
-        bool readsSent = false;
-        bool judged = false; // a rename ready to be sent
         Judge judge;
+
+        bool isRename() const { return stage != Stage::Decided; }
+        bool claimsNames() const { return stage == Stage::Reading || stage == Stage::Read; }
+        bool written() const { return stage == Stage::Decided || stage == Stage::Answered; }
+    };
+
+    // The names held by lines of the pass: a count per name key, so a name two lines hold
+    // stays held until both let it go.
+    class NameLocks {
+    public:
+        bool anyHeld(const QStringList& keys) const;
+        void take(const QStringList& keys);
+        void release(const QStringList& keys);
+        void clear() { held_.clear(); }
+
+    private:
+        QHash<QString, int> held_;
     };
 
     template <class Step> void guarded(Step step);
@@ -113,12 +140,12 @@ private:
     PassSummary& summary_;
     RenamesInFlight inFlight_;
     std::deque<Entry> entries_; // not yet written, in the pass's order
-    std::deque<Entry*> waiting_; // renames not yet sent
+    std::deque<Entry*> waiting_; // renames not yet sent, in the pass's order
     std::deque<Entry*> sent_;    // renames in flight, oldest first
     std::deque<Entry*> reading_; // one per identity read in flight, oldest first
-    QHash<QString, int> busyKeys_;    // of the renames in flight
-    qsizetype readAhead_ = 0;         // the first lines of waiting_, whose reads went
-    QHash<QString, int> claimedKeys_; // of those lines
+    NameLocks busy_;             // the names of the renames in flight
+    NameLocks claimed_;          // the names of the waiting lines whose reads went
+    qsizetype readAhead_ = 0;    // those lines: the first ones of waiting_
 };
 
 } // namespace lumeran

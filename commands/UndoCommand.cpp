@@ -52,14 +52,11 @@ RenamePipeline::Verdict Judge(const JournalRename& rename, const QList<RenamePip
     if (!knownObject && atNew.status == kEAdsPropertyNotFound)
         atNew.status = 0;
 
-    RenamePipeline::Verdict verdict;
     const bool notOk = rename.outcome != JournalRename::Outcome::Ok;
     const bool oldNameTells = atNew.status == kNoSuchObject
         || (atNew.status == 0 && (!sameObject(atNew.identity) || (!knownObject && notOk)));
-    if (oldNameTells && reads.size() < 2) {
-        verdict.readAlso = rename.oldDn;
-        return verdict;
-    }
+    if (oldNameTells && reads.size() < 2)
+        return RenamePipeline::ReadAlso{rename.oldDn};
     RenamePipeline::Read atOld = oldNameTells ? reads.at(1) : RenamePipeline::Read{};
     std::optional<HRESULT> failure;
     QString message;
@@ -97,23 +94,19 @@ RenamePipeline::Verdict Judge(const JournalRename& rename, const QList<RenamePip
         failure = atNew.status;
     }
 
+    using DecidedLines = RenamePipeline::DecidedLines;
     if (failure) {
         summary.ticketRefused = summary.ticketRefused || TicketRefused(*failure);
         // Our messages tell of the new name, where the object was looked for.
-        verdict.lines = {message.isEmpty() ? ErrorLine(rename.oldDn, *failure)
-                                           : ErrorLine(rename.newDn, message, *failure)};
-        verdict.tally = Tally::Failed;
-    } else if (alreadyBack) {
-        verdict.lines = {UnchangedLine(rename.oldDn)};
-        verdict.tally = Tally::Unchanged;
-    } else if (dryRun) {
-        verdict.lines = {MovingLine(rename.newDn, rename.oldDn)};
-        verdict.tally = Tally::Renamed;
-    } else {
-        verdict.rename = true;
-        verdict.identity = atNew.identity;
+        return DecidedLines{{message.isEmpty() ? ErrorLine(rename.oldDn, *failure)
+                                               : ErrorLine(rename.newDn, message, *failure)},
+                            Tally::Failed};
     }
-    return verdict;
+    if (alreadyBack)
+        return DecidedLines{{UnchangedLine(rename.oldDn)}, Tally::Unchanged};
+    if (dryRun)
+        return DecidedLines{{MovingLine(rename.newDn, rename.oldDn)}, Tally::Renamed};
+    return RenamePipeline::SendRename{atNew.identity};
 }
 
 } // namespace

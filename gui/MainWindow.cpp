@@ -28,6 +28,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QDir>
 #include <QFile>
@@ -74,10 +75,22 @@ constexpr int kLabelGap = 4;
 // The same in both languages, in the order of the scope numbers.
 const QStringList kScopeItems = {QStringLiteral("Base"), QStringLiteral("Un niveau"), QStringLiteral("Sous niveaux")};
 
-// The commands hand control back to the event loop through this pump.
+// The commands hand control back to the event loop through this pump, at most once a
+// frame: the window keeps painting and hears Escape, and a pass of thousands of lines does
+// not pay for a round of the event loop at every one of them.
 class EventLoopPump : public MessagePump {
 public:
-    void pump() override { QCoreApplication::processEvents(); }
+    void pump() override
+    {
+        if (sincePump_.isValid() && sincePump_.elapsed() < kFrameMs)
+            return;
+        QCoreApplication::processEvents();
+        sincePump_.start();
+    }
+
+private:
+    static constexpr qint64 kFrameMs = 16;
+    QElapsedTimer sincePump_;
 };
 
 // The question before an undo is sent: the pass it undoes, and the three ways on.
