@@ -27,5 +27,6 @@ run tst_cli_domain 200 helpAndVersion searchListsOneRecordLinePerUser renamePass
     commaInTheFormula ordinaryUserIsRefused namesBeyondTheBasicPlaneAreUnchangedOnASecondPass \
     controllerGoesAwayDuringAPass:stopped helpSaysWhatTheSystemDoes recordFileEncodings
 # Ctrl+C (SIGINT) only: Windows has no SIGTERM, Wine ends the program on it.
-run tst_journal_domain 200 killedPassIsUndoneFromItsJournal nameChangedSinceThePass stoppedPass:SIGINT
+run tst_journal_domain 200 killedPassIsUndoneFromItsJournal nameChangedSinceThePass stoppedPass:SIGINT \
+    journalPathBeyond260Characters
 exit $status
