@@ -32,7 +32,7 @@ constexpr qsizetype kShortPathLimit = MAX_PATH - 12;
 // its meaning), else absolute in the long form, which has no length limit.
 std::wstring ApiPath(const QString& path)
 {
-    QString native = QDir::toNativeSeparators(path);
+    const QString native = QDir::toNativeSeparators(path);
     if (native.startsWith(QStringLiteral("\\\\?\\")) || native.startsWith(QStringLiteral("\\\\.\\")))
         return native.toStdWString();
     const QString absolute = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
