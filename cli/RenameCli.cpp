@@ -10,6 +10,7 @@
 #include "commands/ClashPredictor.h"
 #include "commands/JournaledPass.h"
 #include "directory/Environment.h"
+#include "directory/platform/SystemHelp.h"
 
 #include <QCoreApplication>
 
@@ -37,13 +38,17 @@ QString RenameUsage()
         "  --in-flight N  keep up to N renames in flight on the connection (default 32); 1 sends\n"
         "               each rename after the answer to the one before. The result lines are the\n"
         "               same, in the same order; a rename that shares a name with one in flight waits\n"
+        "FILE is read by its byte order mark (UTF-8, UTF-16 little or big endian), else as UTF-8;\n"
+        "a FILE with bytes that are no text in its encoding (a file saved in another code page)\n"
+        "is refused whole, its first such line named: nothing is sent.\n"
         "Each [MOVING] line is on disk in the journal before its rename is sent; when the journal\n"
-        "cannot be written, no rename is sent. A dry run keeps no journal. SIGINT or SIGTERM stops\n"
-        "the pass: nothing more is sent, the renames in flight are answered and written. A summary\n"
-        "goes to standard error.\n"
+        "cannot be written, no rename is sent. A dry run keeps no journal. A summary goes to\n"
+        "standard error.\n"
+        "%1"
         "Exit status: 0 when every attempted rename succeeded, 1 when one failed or a dry run\n"
-        "predicts a failure (or FILE could not be read, or the journal not written, or an error\n"
-        "ended the pass), 2 for bad usage, 130 or 143 when stopped by SIGINT or SIGTERM.\n");
+        "predicts a failure (or FILE could not be read or was refused, or the journal not\n"
+        "written, or an error ended the pass), 2 for bad usage; a stopped pass's as above.\n")
+        .arg(platform::StopHelp());
 }
 
 int RunRenameCli(const QStringList& arguments)
@@ -68,10 +73,8 @@ int RunRenameCli(const QStringList& arguments)
 
     const QString fileName = files.value(0);
     const std::optional<QStringList> lines = ReadRecordLines(fileName);
-    if (!lines) {
-        Print(stderr, QCoreApplication::translate("lumeran-cli", "lumeran-cli: cannot read %1\n").arg(fileName));
+    if (!lines)
         return kExitFailure;
-    }
     const QString serverName = parser.isSet(server) ? parser.value(server) : GetDefaultServer();
 
     const RenameInputs inputs{serverName, parser.value(formula), *lines};

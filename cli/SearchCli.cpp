@@ -9,6 +9,7 @@
 #include "commands/SearchCommand.h"
 #include "commands/StartValues.h"
 #include "directory/Environment.h"
+#include "directory/platform/SystemHelp.h"
 #include "directory/SearchSession.h"
 
 #include <QCoreApplication>
@@ -38,8 +39,9 @@ QString SearchUsage()
         "lumeran-cli",
         "usage: lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]\n"
         "\n"
-        "Searches the directory as the logged-on user (Kerberos) and writes one record line per\n"
-        "object found, in the server's order: title;first name;last name;user ID;DN.\n"
+        "Searches the directory and writes one record line per object found, in the server's\n"
+        "order: title;first name;last name;user ID;DN.\n"
+        "Binds as %3.\n"
         "  --server S   directory server (default: the logon server or the domain's controller)\n"
         "  --port N     LDAP port of the search (default %1)\n"
         "  --base DN    search base (default: OU=TovrinAdm, in the server's primary domain)\n"
@@ -48,8 +50,7 @@ QString SearchUsage()
         "A search that could not be made or ended early, and objects that could not be read (they\n"
         "get no line), are told on standard error. Exit status: 0 when the search ended normally,\n"
         "found or not; 1 when it failed or an error ended it; 2 for bad usage.\n")
-        .arg(kDefaultPort)
-        .arg(DefaultFilter());
+        .arg(QString::number(kDefaultPort), DefaultFilter(), platform::LogonHelp());
 }
 
 int RunSearchCli(const QStringList& arguments)

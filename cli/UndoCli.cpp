@@ -4,14 +4,15 @@
 #include "cli/OptionParser.h"
 #include "cli/Output.h"
 #include "cli/PassReport.h"
+#include "cli/RecordFile.h"
 #include "cli/StopSignals.h"
 #include "cli/TerminalProgress.h"
 #include "commands/JournalChoice.h"
 #include "commands/JournaledPass.h"
 #include "directory/Environment.h"
+#include "directory/platform/SystemHelp.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 namespace lumeran::cli {
@@ -28,14 +29,17 @@ QString UndoUsage()
         "under neither name (renamed or deleted since) gives [ERROR] and is left alone, as does\n"
         "another object under the new name (the journal keeps each object's identity). A line\n"
         "no pass writes (not a CN, another container, the same name) gives [ERROR] and nothing\n"
-        "is sent for it. A text that is neither a journal nor a pass's log is refused (exit 1).\n"
+        "is sent for it. A text that is neither a journal nor a pass's log is refused (exit 1), as\n"
+        "is one with bytes that are no text (JOURNAL is read as rename reads its FILE).\n"
         "The result lines are those of a rename pass, and the undo keeps a journal of its own,\n"
         "so an undo can be undone.\n"
         "  --server S   directory server (default: the one in the journal's header, else as rename)\n"
         "  --dry-run    change nothing: write the lines a real undo would write\n"
         "  --journal J  write the undo's journal to J instead of the journal directory\n"
         "  --in-flight N  renames in flight at most, as for rename (default 32)\n"
-        "Exit status as for rename.\n");
+        "%1"
+        "Exit status as for rename.\n")
+        .arg(platform::StopHelp());
 }
 
 int RunUndoCli(const QStringList& arguments)
@@ -56,12 +60,10 @@ int RunUndoCli(const QStringList& arguments)
         return UsageError(QCoreApplication::translate("lumeran-cli", "one JOURNAL is needed"), UndoUsage());
 
     const QString source = files.first();
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Print(stderr, QCoreApplication::translate("lumeran-cli", "lumeran-cli: cannot read %1\n").arg(source));
+    const std::optional<QString> text = ReadInputText(source);
+    if (!text)
         return kExitFailure;
-    }
-    const ParsedJournal parsed = ParseJournal(QString::fromUtf8(file.readAll()));
+    const ParsedJournal parsed = ParseJournal(*text);
     if (const QString why = WhyNotUndone(parsed); !why.isEmpty()) {
         Print(stderr, QStringLiteral("lumeran-cli: ") + why.arg(source) + u'\n');
         return kExitFailure;

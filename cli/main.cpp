@@ -5,6 +5,7 @@
 #include "cli/SearchCli.h"
 #include "cli/UndoCli.h"
 #include "commands/InterfaceLanguage.h"
+#include "directory/platform/SystemHelp.h"
 
 #include <QCoreApplication>
 
@@ -30,10 +31,13 @@ QString GeneralUsage()
         "          whose CN changes under the formula, and writes one result line per object\n"
         "  undo    gives the objects a pass renamed their old CN back, from its journal\n"
         "\n"
-        "Every real rename pass (and undo) keeps a journal under $XDG_STATE_HOME/lumeran/journal\n"
-        "(else ~/.local/state/lumeran/journal), one file per pass named by its start time (UTC).\n"
+        "Every command binds as %1.\n"
+        "Every real rename pass (and undo) keeps a journal, one file per pass named by its start\n"
+        "time (UTC), in the journal directory:\n"
+        "%2"
         "'lumeran-cli search --help', 'lumeran-cli rename --help' and 'lumeran-cli undo --help'\n"
-        "tell more.\n");
+        "tell more.\n")
+        .arg(platform::LogonHelp(), platform::JournalDirectoryHelp());
 }
 
 // What --help and "help" print: the general usage, then each command's.

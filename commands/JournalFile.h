@@ -1,6 +1,8 @@
-// The file calls the rename journal makes, for each system: create, write at an
-// offset, cut, put the data on disk (fdatasync; FlushFileBuffers on Windows), and the
-// journal's default directory. Failures leave their cause in errno.
+// The file calls the rename journal makes, for each system: make the directory,
+// create, write at an offset, cut, put the data on disk (fdatasync; FlushFileBuffers on
+// Windows), and the journal's default directory. Failures leave their cause in errno,
+// and FailureReason tells it. On Windows a path of any length is taken (the long form,
+// \\?\, where it needs it).
 #pragma once
 
 #include <QString>
@@ -8,6 +10,12 @@
 namespace lumeran::journalfile {
 
 enum class Create { Truncate, Exclusive };
+
+// Makes the directory and the folders above it that are missing.
+bool MakeDirectory(const QString& path);
+// Why the call that just failed failed, in the system's words: strerror(error); on
+// Windows the system's own message for the error the call met (FormatMessage).
+QString FailureReason(int error);
 
 // A descriptor open for writing, or -1.
 int Open(const QString& path, Create mode);

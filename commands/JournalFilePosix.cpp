@@ -5,11 +5,27 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumeran::journalfile {
+
+bool MakeDirectory(const QString& path)
+{
+    errno = 0;
+    if (QDir().mkpath(path))
+        return true;
+    if (errno == 0)
+        errno = EACCES;
+    return false;
+}
+
+QString FailureReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 int Open(const QString& path, Create mode)
 {

@@ -80,24 +80,6 @@ QString IdentityLine(const QString& dn, const QString& identity)
     return QStringLiteral("# objectGUID %1 \"%2\"").arg(identity, dn);
 }
 
-QStringList SplitTextLines(QStringView text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << text.mid(start, i - start).toString();
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines << text.mid(start).toString();
-    return lines;
-}
-
 QStringView WithoutZeroPadding(QStringView text)
 {
     while (!text.isEmpty() && text.back() == u'\0')

@@ -2,6 +2,8 @@
 // the pass sent with its outcome. A pure function of the text, for undo and fuzzing.
 #pragma once
 
+#include "text/TextFile.h" // SplitTextLines, which the journal's readers use
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,10 +62,6 @@ struct ParsedJournal {
     bool separator = false;        // it holds the separator line a pass starts with
     int identityLines = 0;
 };
-
-// CR LF, CR and LF each end a line; a last line without an end counts, an empty text
-// or a text that ends with a line end adds no empty line.
-QStringList SplitTextLines(QStringView text);
 
 // A journal a crash left behind ends in the zeros written ahead of its lines; they are
 // no part of its text.

@@ -9,7 +9,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 namespace lumeran {
 
@@ -24,14 +23,11 @@ QString Tr(const char* text)
     return QCoreApplication::translate("RenameJournal", text);
 }
 
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 [[noreturn]] void Fail(const char* what, const QString& path, int error)
 {
-    throw JournalError(Tr(what).arg(QDir::toNativeSeparators(path), SystemReason(error)).toStdString());
+    // First, while the system still holds the cause of the call that failed.
+    const QString reason = journalfile::FailureReason(error);
+    throw JournalError(Tr(what).arg(QDir::toNativeSeparators(path), reason).toStdString());
 }
 
 // Writes what fits of size bytes at offset, or at the end of the file when offset is
@@ -100,10 +96,8 @@ RenameJournal RenameJournal::create(const QString& givenPath, const JournalHeade
             Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot create the journal %1: %2"), path, errno);
     } else {
         const QString directory = DefaultJournalDirectory();
-        errno = 0;
-        if (!QDir().mkpath(directory))
-            Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot create the journal directory %1: %2"), directory,
-                 errno != 0 ? errno : EACCES);
+        if (!journalfile::MakeDirectory(directory))
+            Fail(QT_TRANSLATE_NOOP("RenameJournal", "cannot create the journal directory %1: %2"), directory, errno);
         const QString base = directory + u'/' + JournalFileName(header.started);
         for (int n = 1; fd < 0; ++n) {
             path = n == 1 ? base : base + QStringLiteral(".%1").arg(n);

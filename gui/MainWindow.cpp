@@ -18,6 +18,7 @@
 #include "commands/SummaryLine.h"
 #include "directory/Environment.h"
 #include "directory/ObjectAccess.h"
+#include "text/TextFile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -444,7 +445,14 @@ bool TFichePrincipale::undoJournal(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(tr("Cannot read %1").arg(QDir::toNativeSeparators(path)).toStdString());
-    const ParsedJournal journal = ParseJournal(QString::fromUtf8(file.readAll()));
+    // Read as the command line reads it: a journal saved again by a Windows tool too.
+    const DecodedText text = DecodeTextFile(file.readAll());
+    if (text.badLine > 0)
+        throw std::runtime_error(tr("%1, line %2: not text in the file's encoding, nothing undone")
+                                     .arg(QDir::toNativeSeparators(path))
+                                     .arg(text.badLine)
+                                     .toStdString());
+    const ParsedJournal journal = ParseJournal(text.text);
     if (const QString why = WhyNotUndone(journal); !why.isEmpty())
         throw std::runtime_error(why.arg(QDir::toNativeSeparators(path)).toStdString());
     // The server the pass renamed on, as its journal names it.

@@ -1,6 +1,7 @@
 // The program lumeran: one window, shown until it is closed.
 #include "commands/Defaults.h"
 #include "commands/InterfaceLanguage.h"
+#include "directory/platform/SystemHelp.h"
 #include "gui/MainWindow.h"
 #include "gui/WindowFonts.h"
 
@@ -21,8 +22,13 @@ int main(int argc, char* argv[])
     // --help, --version and how many renames a pass keeps in flight: everything else is
     // chosen in the window.
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "lumeran", "Finds Active Directory user objects and renames their CN from a formula."));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("lumeran", "Finds Active Directory user objects and renames their CN from a formula,\n"
+                                               "binding as %1.\n"
+                                               "Each rename pass keeps a journal, one file per pass, in the journal "
+                                               "directory:\n"
+                                               "%2")
+            .arg(platform::LogonHelp(), platform::JournalDirectoryHelp()));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption inFlight(

@@ -399,11 +399,43 @@
     </message>
 </context>
 <context>
-    <name>lumeran</name>
+    <name>SystemHelp</name>
     <message>
-        <source>Finds Active Directory user objects and renames their CN from a formula.</source>
-        <translation>Trouve les objets utilisateur de l&apos;Active Directory et renomme leur CN d&apos;après une formule.</translation>
+        <source>the logged-on user, with their Kerberos ticket (kinit)</source>
+        <translation>l&apos;utilisateur de la session, avec son ticket Kerberos (kinit)</translation>
     </message>
+    <message>
+        <source>  $XDG_STATE_HOME/lumeran/journal (else ~/.local/state/lumeran/journal)
+</source>
+        <translation>  $XDG_STATE_HOME/lumeran/journal (sinon ~/.local/state/lumeran/journal)
+</translation>
+    </message>
+    <message>
+        <source>SIGINT or SIGTERM stops the pass: nothing more is sent, the renames in flight are answered
+and written, and the exit status is 130 (SIGINT) or 143 (SIGTERM).
+</source>
+        <translation>SIGINT ou SIGTERM arrête le passage : rien de plus n&apos;est envoyé, les renommages en cours
+reçoivent leur réponse et sont écrits, et le code de sortie est 130 (SIGINT) ou 143 (SIGTERM).
+</translation>
+    </message>
+    <message>
+        <source>the logged-on Windows user (no name or password is asked for)</source>
+        <translation>l&apos;utilisateur Windows de la session (aucun nom ni mot de passe n&apos;est demandé)</translation>
+    </message>
+    <message>
+        <source>Ctrl+C or Ctrl+Break stops the pass: nothing more is sent, the renames in flight are
+answered and written, and the exit status is 130. Closing the console window stops it
+the same way; Windows then ends the program (status 0xC000013A) once they are written.
+</source>
+        <translation>Ctrl+C ou Ctrl+Pause arrête le passage : rien de plus n&apos;est envoyé, les renommages en cours
+reçoivent leur réponse et sont écrits, et le code de sortie est 130. Fermer la fenêtre de la
+console l&apos;arrête de même ; Windows termine alors le programme (code 0xC000013A) une fois
+ces renommages écrits.
+</translation>
+    </message>
+</context>
+<context>
+    <name>lumeran</name>
     <message>
         <source>Keeps up to N renames in flight on the connection during a rename pass (default %1); 1 sends each rename after the answer to the one before.</source>
         <translation>Garde jusqu&apos;à N renommages en cours sur la connexion pendant un passage (défaut %1) ; 1 envoie chaque renommage après la réponse au précédent.</translation>
@@ -411,6 +443,16 @@
     <message>
         <source>--in-flight needs a whole number from 1 up</source>
         <translation>--in-flight attend un nombre entier à partir de 1</translation>
+    </message>
+    <message>
+        <source>Finds Active Directory user objects and renames their CN from a formula,
+binding as %1.
+Each rename pass keeps a journal, one file per pass, in the journal directory:
+%2</source>
+        <translation>Trouve les objets utilisateur de l&apos;Active Directory et renomme leur CN d&apos;après une formule,
+en se connectant comme %1.
+Chaque passage tient un journal, un fichier par passage, dans le répertoire des journaux :
+%2</translation>
     </message>
 </context>
 <context>
@@ -458,35 +500,6 @@
         <translation>l&apos;étendue est base, one ou sub</translation>
     </message>
     <message>
-        <source>usage: lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]
-
-Searches the directory as the logged-on user (Kerberos) and writes one record line per
-object found, in the server&apos;s order: title;first name;last name;user ID;DN.
-  --server S   directory server (default: the logon server or the domain&apos;s controller)
-  --port N     LDAP port of the search (default %1)
-  --base DN    search base (default: OU=TovrinAdm, in the server&apos;s primary domain)
-  --filter F   LDAP filter (default: %2)
-  --scope S    base, one or sub (default: sub)
-A search that could not be made or ended early, and objects that could not be read (they
-get no line), are told on standard error. Exit status: 0 when the search ended normally,
-found or not; 1 when it failed or an error ended it; 2 for bad usage.
-</source>
-        <translation>usage : lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]
-
-Interroge l&apos;annuaire sous l&apos;identité de l&apos;utilisateur connecté (Kerberos) et écrit une
-ligne par objet trouvé, dans l&apos;ordre du serveur : titre;prénom;nom;identifiant;DN.
-  --server S   serveur d&apos;annuaire (défaut : le serveur d&apos;ouverture de session ou le contrôleur du domaine)
-  --port N     port LDAP de la recherche (défaut %1)
-  --base DN    base de recherche (défaut : OU=TovrinAdm, dans le domaine du serveur)
-  --filter F   filtre LDAP (défaut : %2)
-  --scope S    base, one ou sub (défaut : sub)
-Une recherche qui n&apos;a pu être faite ou s&apos;est arrêtée en route, et les objets illisibles (qui
-n&apos;ont pas de ligne), sont signalés sur la sortie d&apos;erreur. Code de sortie : 0 si la recherche
-s&apos;est terminée normalement, avec ou sans résultat ; 1 si elle a échoué ou si une erreur l&apos;a
-arrêtée ; 2 si l&apos;usage est incorrect.
-</translation>
-    </message>
-    <message>
         <source>lumeran-cli: dry run: %1 to rename, %2 unchanged, %3 predicted to fail, %4 lines skipped
 </source>
         <translation>lumeran-cli : passage à blanc : %1 à renommer, %2 inchangés, %3 en échec prévu, %4 lignes ignorées
@@ -513,38 +526,6 @@ arrêtée ; 2 si l&apos;usage est incorrect.
     <message>
         <source>one JOURNAL is needed</source>
         <translation>un JOURNAL est nécessaire</translation>
-    </message>
-    <message>
-        <source>usage: lumeran-cli search [options]
-       lumeran-cli rename --formula F [options] [FILE]
-       lumeran-cli undo [options] JOURNAL
-       lumeran-cli --help | --version
-
-  search  lists one record line per object found: title;first name;last name;user ID;DN
-  rename  renames the objects of the record lines read from FILE (or standard input)
-          whose CN changes under the formula, and writes one result line per object
-  undo    gives the objects a pass renamed their old CN back, from its journal
-
-Every real rename pass (and undo) keeps a journal under $XDG_STATE_HOME/lumeran/journal
-(else ~/.local/state/lumeran/journal), one file per pass named by its start time (UTC).
-&apos;lumeran-cli search --help&apos;, &apos;lumeran-cli rename --help&apos; and &apos;lumeran-cli undo --help&apos;
-tell more.
-</source>
-        <translation>usage : lumeran-cli search [options]
-        lumeran-cli rename --formula F [options] [FICHIER]
-        lumeran-cli undo [options] JOURNAL
-        lumeran-cli --help | --version
-
-  search  liste une ligne par objet trouvé : titre;prénom;nom;identifiant;DN
-  rename  renomme les objets des lignes lues dans FICHIER (ou l&apos;entrée standard)
-          dont le CN change avec la formule, et écrit une ligne de résultat par objet
-  undo    rend aux objets renommés par un passage leur ancien CN, d&apos;après son journal
-
-Chaque vrai passage (et chaque annulation) tient un journal sous $XDG_STATE_HOME/lumeran/journal
-(sinon ~/.local/state/lumeran/journal), un fichier par passage nommé par son heure de début (UTC).
-&apos;lumeran-cli search --help&apos;, &apos;lumeran-cli rename --help&apos; et &apos;lumeran-cli undo --help&apos;
-en disent plus.
-</translation>
     </message>
     <message>
         <source>lumeran-cli: stopped, the journal cannot be written: %1 record lines not attempted
@@ -577,6 +558,28 @@ en disent plus.
 </translation>
     </message>
     <message>
+        <source>--in-flight needs a whole number from 1 up</source>
+        <translation>--in-flight attend un nombre entier à partir de 1</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: %1, line %2: not UTF-8 text, nothing sent
+lumeran-cli: save a file in another code page (such as Windows&apos; ANSI one) as UTF-8 or as Unicode (UTF-16) first
+</source>
+        <translation>lumeran-cli : %1, ligne %2 : pas du texte UTF-8, rien n&apos;est envoyé
+lumeran-cli : enregistrez d&apos;abord un fichier d&apos;une autre page de codes (comme l&apos;ANSI de Windows) en UTF-8 ou en Unicode (UTF-16)
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: %1, line %2: not the %3 text its byte order mark announces, nothing sent
+</source>
+        <translation>lumeran-cli : %1, ligne %2 : pas le texte %3 qu&apos;annonce sa marque d&apos;ordre des octets, rien n&apos;est envoyé
+</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>l&apos;entrée standard</translation>
+    </message>
+    <message>
         <source>usage: lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [--in-flight N] [FILE]
 
 Reads record lines from FILE (standard input when FILE is - or absent), renames each
@@ -593,13 +596,15 @@ per object: [-----] unchanged, [MOVING] attempt, then [OK] or [ERROR] with code 
   --in-flight N  keep up to N renames in flight on the connection (default 32); 1 sends
                each rename after the answer to the one before. The result lines are the
                same, in the same order; a rename that shares a name with one in flight waits
+FILE is read by its byte order mark (UTF-8, UTF-16 little or big endian), else as UTF-8;
+a FILE with bytes that are no text in its encoding (a file saved in another code page)
+is refused whole, its first such line named: nothing is sent.
 Each [MOVING] line is on disk in the journal before its rename is sent; when the journal
-cannot be written, no rename is sent. A dry run keeps no journal. SIGINT or SIGTERM stops
-the pass: nothing more is sent, the renames in flight are answered and written. A summary
-goes to standard error.
-Exit status: 0 when every attempted rename succeeded, 1 when one failed or a dry run
-predicts a failure (or FILE could not be read, or the journal not written, or an error
-ended the pass), 2 for bad usage, 130 or 143 when stopped by SIGINT or SIGTERM.
+cannot be written, no rename is sent. A dry run keeps no journal. A summary goes to
+standard error.
+%1Exit status: 0 when every attempted rename succeeded, 1 when one failed or a dry run
+predicts a failure (or FILE could not be read or was refused, or the journal not
+written, or an error ended the pass), 2 for bad usage; a stopped pass&apos;s as above.
 </source>
         <translation>usage : lumeran-cli rename --formula F [--server S] [--dry-run] [--journal J] [--in-flight N] [FICHIER]
 
@@ -618,19 +623,49 @@ par objet : [-----] inchangé, [MOVING] tentative, puis [OK] ou [ERROR] avec cod
                chaque renommage après la réponse au précédent. Les lignes de résultat sont les
                mêmes, dans le même ordre ; un renommage qui partage un nom avec un renommage en
                cours l&apos;attend
+FICHIER est lu d&apos;après sa marque d&apos;ordre des octets (UTF-8, UTF-16 petit ou grand boutiste),
+sinon en UTF-8 ; un FICHIER dont des octets ne sont pas du texte dans son codage (un fichier
+enregistré dans une autre page de codes) est refusé en entier, sa première ligne fautive
+nommée : rien n&apos;est envoyé.
 Chaque ligne [MOVING] est sur disque dans le journal avant l&apos;envoi de son renommage ; si le
 journal ne peut être écrit, aucun renommage n&apos;est envoyé. Un passage à blanc n&apos;a pas de
-journal. SIGINT ou SIGTERM arrête le passage : rien de plus n&apos;est envoyé, les renommages en
-cours reçoivent leur réponse et sont écrits. Un bilan va sur la sortie d&apos;erreur.
-Code de sortie : 0 si chaque renommage tenté a réussi, 1 si l&apos;un a échoué ou si un passage
-à blanc prévoit un échec (ou si FICHIER est illisible, ou le journal impossible à écrire,
-ou si une erreur a arrêté le passage), 2 si l&apos;usage est incorrect, 130 ou 143 si SIGINT
-ou SIGTERM l&apos;a arrêté.
+journal. Un bilan va sur la sortie d&apos;erreur.
+%1Code de sortie : 0 si chaque renommage tenté a réussi, 1 si l&apos;un a échoué ou si un passage
+à blanc prévoit un échec (ou si FICHIER est illisible ou refusé, ou le journal impossible à
+écrire, ou si une erreur a arrêté le passage), 2 si l&apos;usage est incorrect ; celui d&apos;un
+passage arrêté, comme ci-dessus.
 </translation>
     </message>
     <message>
-        <source>--in-flight needs a whole number from 1 up</source>
-        <translation>--in-flight attend un nombre entier à partir de 1</translation>
+        <source>usage: lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]
+
+Searches the directory and writes one record line per object found, in the server&apos;s
+order: title;first name;last name;user ID;DN.
+Binds as %3.
+  --server S   directory server (default: the logon server or the domain&apos;s controller)
+  --port N     LDAP port of the search (default %1)
+  --base DN    search base (default: OU=TovrinAdm, in the server&apos;s primary domain)
+  --filter F   LDAP filter (default: %2)
+  --scope S    base, one or sub (default: sub)
+A search that could not be made or ended early, and objects that could not be read (they
+get no line), are told on standard error. Exit status: 0 when the search ended normally,
+found or not; 1 when it failed or an error ended it; 2 for bad usage.
+</source>
+        <translation>usage : lumeran-cli search [--server S] [--port N] [--base DN] [--filter F] [--scope base|one|sub]
+
+Interroge l&apos;annuaire et écrit une ligne par objet trouvé, dans l&apos;ordre du serveur :
+titre;prénom;nom;identifiant;DN.
+Se connecte comme %3.
+  --server S   serveur d&apos;annuaire (défaut : le serveur d&apos;ouverture de session ou le contrôleur du domaine)
+  --port N     port LDAP de la recherche (défaut %1)
+  --base DN    base de recherche (défaut : OU=TovrinAdm, dans le domaine du serveur)
+  --filter F   filtre LDAP (défaut : %2)
+  --scope S    base, one ou sub (défaut : sub)
+Une recherche qui n&apos;a pu être faite ou s&apos;est arrêtée en route, et les objets illisibles (qui
+n&apos;ont pas de ligne), sont signalés sur la sortie d&apos;erreur. Code de sortie : 0 si la recherche
+s&apos;est terminée normalement, avec ou sans résultat ; 1 si elle a échoué ou si une erreur l&apos;a
+arrêtée ; 2 si l&apos;usage est incorrect.
+</translation>
     </message>
     <message>
         <source>usage: lumeran-cli undo [--server S] [--dry-run] [--journal J] [--in-flight N] JOURNAL
@@ -641,14 +676,15 @@ Each object is looked up first: one already back under its old name gives [-----
 under neither name (renamed or deleted since) gives [ERROR] and is left alone, as does
 another object under the new name (the journal keeps each object&apos;s identity). A line
 no pass writes (not a CN, another container, the same name) gives [ERROR] and nothing
-is sent for it. A text that is neither a journal nor a pass&apos;s log is refused (exit 1).
+is sent for it. A text that is neither a journal nor a pass&apos;s log is refused (exit 1), as
+is one with bytes that are no text (JOURNAL is read as rename reads its FILE).
 The result lines are those of a rename pass, and the undo keeps a journal of its own,
 so an undo can be undone.
   --server S   directory server (default: the one in the journal&apos;s header, else as rename)
   --dry-run    change nothing: write the lines a real undo would write
   --journal J  write the undo&apos;s journal to J instead of the journal directory
   --in-flight N  renames in flight at most, as for rename (default 32)
-Exit status as for rename.
+%1Exit status as for rename.
 </source>
         <translation>usage : lumeran-cli undo [--server S] [--dry-run] [--journal J] [--in-flight N] JOURNAL
 
@@ -659,14 +695,49 @@ porte aucun des deux (renommé ou supprimé depuis), [ERROR] et il n&apos;est pa
 qu&apos;un autre objet sous le nouveau nom (le journal garde l&apos;identité de chaque objet). Une
 ligne qu&apos;aucun passage n&apos;écrit (pas un CN, un autre conteneur, le même nom) donne [ERROR]
 et rien n&apos;est envoyé pour elle. Un texte qui n&apos;est ni un journal ni le log d&apos;un passage est
-refusé (code 1).
+refusé (code 1), comme l&apos;est un texte dont des octets ne sont pas du texte (JOURNAL est
+lu comme rename lit son FICHIER).
 Les lignes sont celles d&apos;un passage, et l&apos;annulation tient son propre journal : une
 annulation peut être annulée.
   --server S   serveur d&apos;annuaire (défaut : celui de l&apos;en-tête du journal, sinon comme rename)
   --dry-run    ne change rien : écrit les lignes d&apos;une vraie annulation
   --journal J  écrit le journal de l&apos;annulation dans J au lieu du répertoire des journaux
   --in-flight N  renommages en cours au plus, comme pour rename (défaut 32)
-Code de sortie : comme pour rename.
+%1Code de sortie : comme pour rename.
+</translation>
+    </message>
+    <message>
+        <source>usage: lumeran-cli search [options]
+       lumeran-cli rename --formula F [options] [FILE]
+       lumeran-cli undo [options] JOURNAL
+       lumeran-cli --help | --version
+
+  search  lists one record line per object found: title;first name;last name;user ID;DN
+  rename  renames the objects of the record lines read from FILE (or standard input)
+          whose CN changes under the formula, and writes one result line per object
+  undo    gives the objects a pass renamed their old CN back, from its journal
+
+Every command binds as %1.
+Every real rename pass (and undo) keeps a journal, one file per pass named by its start
+time (UTC), in the journal directory:
+%2&apos;lumeran-cli search --help&apos;, &apos;lumeran-cli rename --help&apos; and &apos;lumeran-cli undo --help&apos;
+tell more.
+</source>
+        <translation>usage : lumeran-cli search [options]
+        lumeran-cli rename --formula F [options] [FICHIER]
+        lumeran-cli undo [options] JOURNAL
+        lumeran-cli --help | --version
+
+  search  liste une ligne par objet trouvé : titre;prénom;nom;identifiant;DN
+  rename  renomme les objets des lignes lues dans FICHIER (ou l&apos;entrée standard)
+          dont le CN change avec la formule, et écrit une ligne de résultat par objet
+  undo    rend aux objets renommés par un passage leur ancien CN, d&apos;après son journal
+
+Chaque commande se connecte comme %1.
+Chaque vrai passage (et chaque annulation) tient un journal, un fichier par passage nommé
+par son heure de début (UTC), dans le répertoire des journaux :
+%2&apos;lumeran-cli search --help&apos;, &apos;lumeran-cli rename --help&apos; et &apos;lumeran-cli undo --help&apos;
+en disent plus.
 </translation>
     </message>
 </context>
@@ -767,6 +838,10 @@ Code de sortie : comme pour rename.
     <message>
         <source>Progress</source>
         <translation>Progression</translation>
+    </message>
+    <message>
+        <source>%1, line %2: not text in the file&apos;s encoding, nothing undone</source>
+        <translation>%1, ligne %2 : ce n’est pas du texte dans le codage du fichier, rien n’est annulé</translation>
     </message>
 </context>
 </TS>

@@ -3,14 +3,18 @@
 // with commas, an ordinary user's refused renames, a controller that stops, freezes or
 // drops packets in the middle of a pass or of a search (each ends within a bound, and a
 // pass after it finishes), searches that fail and say why, NUL and line breaks in values
-// and record files, names beyond U+FFFF, line breaks in a formula.
+// and record files, names beyond U+FFFF, line breaks in a formula, record files and
+// journals in the encodings Windows tools write and in ones that are refused.
 #include "tests/support/CliProcess.h"
 #include "tests/support/ControllerFault.h"
 #include "tests/support/TestDomain.h"
 
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -30,6 +34,34 @@ CliRun RunCli(const QStringList& arguments, const QString& input = {}, const QMa
 
 const QString kSeparator(112, u'#');
 
+// The text's bytes as a tool saves it: "UTF-8", "UTF-8 BOM", "UTF-16LE BOM" and
+// "UTF-16BE BOM" (with CR LF, as Notepad and PowerShell write them), "cp1252" (Windows'
+// ANSI code page for Western Europe: Latin-1 for the letters used here).
+QByteArray Encoded(QString text, const QString& encoding)
+{
+    if (encoding.startsWith(u"UTF-16"_s)) {
+        text.replace(u'\n', u"\r\n"_s);
+        const bool little = encoding.startsWith(u"UTF-16LE"_s);
+        QStringEncoder encoder(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        return (little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + QByteArray(encoder(text));
+    }
+    if (encoding == u"cp1252"_s)
+        return text.toLatin1();
+    return (encoding == u"UTF-8 BOM"_s ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList Sorted(QStringList lines)
+{
+    lines.sort();
+    return lines;
+}
+
 // How long a pass or a search may take once the controller stopped answering.
 constexpr int kBoundMs = 90000;
 
@@ -42,6 +74,8 @@ private Q_SLOTS:
     void usage();
     void helpAndVersion_data();
     void helpAndVersion();
+    void helpSaysWhatTheSystemDoes_data();
+    void helpSaysWhatTheSystemDoes();
     void usageErrors_data();
     void usageErrors();
     void optionForms();
@@ -61,6 +95,8 @@ private Q_SLOTS:
     void namesBeyondTheBasicPlaneAreUnchangedOnASecondPass();
     void lineBreaksInTheFormulaStayInTheDn();
     void separatorsInAFoundDnStayInTheLine();
+    void recordFileEncodings_data();
+    void recordFileEncodings();
 
 private:
     CliRun search(const QString& ccache = {});
@@ -147,6 +183,64 @@ void TestCliDomain::helpAndVersion()
     const QString output = run.lines.join(u'\n');
     for (const QString& text : shown)
         QVERIFY2(output.contains(text), qPrintable(text + u" not in:\n"_s + output));
+}
+
+void TestCliDomain::helpSaysWhatTheSystemDoes_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("debian");  // shown by the Debian program, never by the Windows one
+    QTest::addColumn<QStringList>("windows"); // and the other way round
+    const QString english = u"en_US.UTF-8"_s;
+    const QString french = u"fr_FR.UTF-8"_s;
+    const QStringList stopDebian{u"SIGINT or SIGTERM stops the pass"_s,
+                                 u"the exit status is 130 (SIGINT) or 143 (SIGTERM)."_s};
+    const QStringList stopWindows{u"Ctrl+C or Ctrl+Break stops the pass"_s, u"and the exit status is 130. Closing"_s,
+                                  u"Closing the console window stops it"_s};
+    QTest::newRow("--help") << english << QStringList{u"--help"_s}
+                            << QStringList{u"\n  $XDG_STATE_HOME/lumeran/journal (else ~/.local/state/lumeran/journal)\n"_s,
+                                           u"Every command binds as the logged-on user, with their Kerberos ticket"_s}
+                                   + stopDebian
+                            << QStringList{u"\n  %LOCALAPPDATA%\\Lumeran\\journal\n"_s,
+                                           u"Every command binds as the logged-on Windows user (no name"_s}
+                                   + stopWindows;
+    QTest::newRow("search --help") << english << QStringList{u"search"_s, u"--help"_s}
+                                   << QStringList{u"Binds as the logged-on user, with their Kerberos ticket (kinit)."_s}
+                                   << QStringList{u"Binds as the logged-on Windows user"_s};
+    QTest::newRow("rename --help") << english << QStringList{u"rename"_s, u"--help"_s} << stopDebian << stopWindows;
+    QTest::newRow("undo --help") << english << QStringList{u"undo"_s, u"--help"_s} << stopDebian << stopWindows;
+    QTest::newRow("French --help")
+        << french << QStringList{u"--help"_s}
+        << QStringList{u"\n  $XDG_STATE_HOME/lumeran/journal (sinon ~/.local/state/lumeran/journal)\n"_s,
+                       u"Chaque commande se connecte comme l'utilisateur de la session, avec son ticket Kerberos"_s}
+        << QStringList{u"\n  %LOCALAPPDATA%\\Lumeran\\journal\n"_s,
+                       u"Chaque commande se connecte comme l'utilisateur Windows de la session"_s};
+    QTest::newRow("French rename --help")
+        << french << QStringList{u"rename"_s, u"--help"_s}
+        << QStringList{u"SIGINT ou SIGTERM arr\u00EAte le passage"_s, u"130 (SIGINT) ou 143 (SIGTERM)"_s}
+        << QStringList{u"Ctrl+C ou Ctrl+Pause arr\u00EAte le passage"_s, u"Fermer la fen\u00EAtre de la\nconsole"_s};
+}
+
+// Each system's program speaks of its own journal directory, stop keys and logon:
+// the Windows one runs in place of the Debian one under Wine (LUMERAN_WINE_CLI_EXE).
+void TestCliDomain::helpSaysWhatTheSystemDoes()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, debian);
+    QFETCH(QStringList, windows);
+    const bool onWindows = !qEnvironmentVariable("LUMERAN_WINE_CLI_EXE").isEmpty();
+    const CliRun run = RunCli(arguments, {}, {{u"LC_ALL"_s, locale}});
+    QCOMPARE(run.exitCode, 0);
+    const QString output = run.lines.join(u'\n');
+    for (const QString& text : onWindows ? windows : debian)
+        QVERIFY2(output.contains(text), qPrintable(text + u" not in:\n"_s + output));
+    for (const QString& text : onWindows ? debian : windows)
+        QVERIFY2(!output.contains(text), qPrintable(text + u" in:\n"_s + output));
+    for (const QString& other : onWindows ? QStringList{u"SIGTERM"_s, u"XDG_STATE_HOME"_s, u"Kerberos"_s}
+                                          : QStringList{u"Ctrl+"_s, u"LOCALAPPDATA"_s, u"Windows user"_s}) {
+        QVERIFY2(!output.contains(other), qPrintable(other + u" in:\n"_s + output));
+    }
 }
 
 void TestCliDomain::usageErrors_data()
@@ -664,6 +758,92 @@ void TestCliDomain::separatorsInAFoundDnStayInTheLine()
     QCOMPARE(back.exitCode, 0);
     QVERIFY(back.lines.contains(u"[OK]     \"CN="_s + id + u',' + domain_.base + u'"'));
     QVERIFY(!TestDomain::ldapsearchDns(domain_.base, u"(sAMAccountName="_s + id + u')').isEmpty());
+}
+
+void TestCliDomain::recordFileEncodings_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("damage"); // put in the middle of line 7
+    QTest::addColumn<QString>("refusal");   // after the file's name; empty when the file is read
+    const QString utf8 = u", line %1: not UTF-8 text, nothing sent\n"_s;
+    QTest::newRow("UTF-8") << u"UTF-8"_s << QByteArray() << QString();
+    QTest::newRow("UTF-8 with BOM") << u"UTF-8 BOM"_s << QByteArray() << QString();
+    QTest::newRow("UTF-16 LE with BOM") << u"UTF-16LE BOM"_s << QByteArray() << QString();
+    QTest::newRow("UTF-16 BE with BOM") << u"UTF-16BE BOM"_s << QByteArray() << QString();
+    // "Labbé" in line 2 is the first letter the code page writes as a byte of its own.
+    QTest::newRow("cp1252") << u"cp1252"_s << QByteArray() << utf8.arg(2);
+    QTest::newRow("bad byte in line 7") << u"UTF-8"_s << QByteArray("\xFF") << utf8.arg(7);
+    QTest::newRow("UTF-16 LE, lone surrogate in line 7")
+        << u"UTF-16LE BOM"_s << QByteArray("\x00\xD8", 2)
+        << u", line 7: not the UTF-16 text its byte order mark announces, nothing sent\n"_s;
+}
+
+// A record file saved by a Windows tool: read by its byte order mark, else as UTF-8, or
+// refused whole before anything is sent (a dry run too), so that no name holds a
+// replacement character. The pass's journal, saved again in the same encoding, is undone.
+void TestCliDomain::recordFileEncodings()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, damage);
+    QFETCH(QString, refusal);
+    // A name no other case gives, so that every line is a rename whatever they left.
+    const QString formula = u"%USER_LAST_NAME% %USER_FIRST_NAME% - %USER_ID%"_s;
+    const QStringList before = search().lines;
+    QStringList records;
+    for (const QString& id : {u"jdoe"_s, u"mlab"_s, u"zoster"_s, u"emuller"_s, u"jane.doe"_s, u"semi"_s, u"u00001"_s,
+                              u"u00002"_s}) {
+        for (const QString& line : before) {
+            if (line.section(u';', 3, 3) == id)
+                records << line;
+        }
+    }
+    QCOMPARE(records.size(), 8);
+    QByteArray bytes = Encoded(records.join(u'\n') + u'\n', encoding);
+    if (!damage.isEmpty()) {
+        // Into "Title 00001", on a code unit's boundary in either encoding.
+        const qsizetype at = bytes.indexOf(Encoded(u"00001"_s, encoding).sliced(encoding == u"UTF-8"_s ? 0 : 2));
+        QVERIFY(at > 0);
+        bytes.insert(at, damage);
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(u"users.txt"_s);
+    const QString journal = dir.filePath(u"pass.journal"_s);
+    QVERIFY(WriteFile(file, bytes));
+
+    const CliRun dry = RunCli({u"rename"_s, u"--dry-run"_s, u"--formula"_s, formula, file});
+    const CliRun pass = RunCli({u"rename"_s, u"--journal"_s, journal, u"--formula"_s, formula, file});
+    if (!refusal.isEmpty()) {
+        for (const CliRun& run : {dry, pass}) {
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.lines, QStringList());
+            QVERIFY2(run.errors.startsWith(u"lumeran-cli: "_s + file + refusal), qPrintable(run.errors));
+        }
+        QVERIFY(!QFile::exists(journal));
+        QCOMPARE(Sorted(search().lines), Sorted(before));
+        return;
+    }
+    const QString mlab = u'"' + records[1].section(u';', 4) + u'"';
+    const QString labbe = u"\"CN=Labb\u00E9 Marie - mlab,"_s + domain_.base + u'"';
+    QCOMPARE(dry.exitCode, 0);
+    QCOMPARE(Matching(dry.lines, u"[MOVING] "_s).size(), records.size());
+    QVERIFY2(dry.lines.contains(u"[MOVING] "_s + mlab + u" -> "_s + labbe), qPrintable(dry.lines.join(u'\n')));
+    QCOMPARE(pass.exitCode, 0);
+    QCOMPARE(Matching(pass.lines, u"[OK]"_s).size(), records.size());
+    QVERIFY(pass.lines.contains(u"[OK]     "_s + labbe));
+    const QStringList after = search().lines;
+    QVERIFY(after.contains(u"R&D  Lab;Marie;Labb\u00E9;mlab;CN=Labb\u00E9 Marie - mlab,"_s + domain_.base));
+    QVERIFY(after.contains(u"Ms;Zo\u00EB;\u00D8ster;zoster;CN=\u00D8ster Zo\u00EB - zoster,"_s + domain_.base));
+    QVERIFY(!after.join(u'\n').contains(QChar(0xFFFD)));
+
+    QFile written(journal);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString saved = dir.filePath(u"saved.journal"_s);
+    QVERIFY(WriteFile(saved, Encoded(QString::fromUtf8(written.readAll()), encoding)));
+    const CliRun undo = RunCli({u"undo"_s, u"--journal"_s, dir.filePath(u"undo.journal"_s), saved});
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(Matching(undo.lines, u"[OK]"_s).size(), records.size());
+    QCOMPARE(Sorted(search().lines), Sorted(before));
 }
 
 QTEST_GUILESS_MAIN(TestCliDomain)

@@ -1,7 +1,7 @@
 // Journals and undo with lumeran-cli against the real AD domain controller: a pass
 // and its undo, the undo of the undo, a killed pass, a name changed in between, a
-// stopped pass, a dry run's clash predictions against the real pass, and no rename
-// without a journal.
+// stopped pass, a dry run's clash predictions against the real pass, no rename without
+// a journal, and a journal path beyond 260 characters.
 #include "tests/support/CliProcess.h"
 #include "tests/support/ControllerFault.h"
 #include "tests/support/TestDomain.h"
@@ -98,6 +98,7 @@ private Q_SLOTS:
     void unreachableServerKeepsTheDryRunOffline();
     void noJournalNoRename_data();
     void noJournalNoRename();
+    void journalPathBeyond260Characters();
     void journalDiskFills_data();
     void journalDiskFills();
     void ticketLostDuringThePass();
@@ -529,6 +530,28 @@ void TestJournalDomain::noJournalNoRename()
     QCOMPARE(pass.lines, QStringList{QString(112, u'#')});
     QVERIFY2(pass.errors.contains(reason), qPrintable(pass.errors));
     QCOMPARE(search(), before);
+}
+
+// A journal deep in folders, its path longer than Windows' 260 characters: written, and
+// undone from.
+void TestJournalDomain::journalPathBeyond260Characters()
+{
+    QString folder = dir_.filePath(u"deep"_s);
+    while (folder.size() < 300)
+        folder += u"/a-folder-with-a-rather-long-name"_s;
+    QVERIFY(QDir().mkpath(folder));
+    const QString journal = folder + u"/pass.journal"_s;
+    const QStringList before = search();
+    const QStringList records = before.mid(0, 3);
+    const CliRun pass = RunCli({u"rename"_s, u"--journal"_s, journal, u"--formula"_s, u"Deep %USER_ID%"_s},
+                               records.join(u'\n'));
+    QCOMPARE(pass.exitCode, 0);
+    QCOMPARE(Matching(pass.lines, u"[OK]"_s).size(), records.size());
+    QCOMPARE(ReadText(journal).count(u"[MOVING]"_s), records.size());
+    const CliRun undo = RunCli({u"undo"_s, u"--journal"_s, folder + u"/undo.journal"_s, journal});
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(Matching(undo.lines, u"[OK]"_s).size(), records.size());
+    QCOMPARE(Names(search()), Names(before));
 }
 
 void TestJournalDomain::journalDiskFills_data()

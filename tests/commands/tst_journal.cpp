@@ -9,7 +9,9 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/JournalHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +90,10 @@ private Q_SLOTS:
     void journalHoldsEveryResultLineAndEachMoveBeforeItsRename();
     void noJournalNoRename_data();
     void noJournalNoRename();
+    void journalFolderTellsTheSystemsReason_data();
+    void journalFolderTellsTheSystemsReason();
+    void journalPathsBeyond260Characters_data();
+    void journalPathsBeyond260Characters();
     void undoChecksEachObjectFirst();
     void dryRunPredictsTheRealPassErrors();
 
@@ -268,6 +274,78 @@ void TestJournal::noJournalNoRename()
     QVERIFY(objects_.moves.empty());
     // The journal is created before the first rename is sent: the separator was shown.
     QCOMPARE(log.lines_, (QStringList{Record(u"T"_s, u"a"_s, u"a"_s), QString(112, u'#')}));
+}
+
+void TestJournal::journalFolderTellsTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("stateHome"); // %T: a test directory that holds a file "in-the-way"
+    QTest::addColumn<bool>("windowsOnly");
+    QTest::addColumn<QString>("debianReason");
+    QTest::newRow("a file in the way") << u"%T/in-the-way"_s << false << u"Not a directory"_s;
+    QTest::newRow("no such drive") << u"Q:/nowhere"_s << true << QString();
+}
+
+// With the system's own reason, never a "Permission denied" that the system did not give.
+void TestJournal::journalFolderTellsTheSystemsReason()
+{
+    QFETCH(QString, stateHome);
+    QFETCH(bool, windowsOnly);
+    QFETCH(QString, debianReason);
+    const bool windows = QSysInfo::kernelType() == u"winnt"_s;
+    if (windowsOnly && !windows)
+        QSKIP("drive letters are Windows'");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile inTheWay(dir.filePath(u"in-the-way"_s));
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    const ScopedJournalHome home(stateHome.replace(u"%T"_s, dir.path()));
+    QString error;
+    try {
+        RenameJournal::create({}, NewJournalHeader(u"srv"_s));
+    } catch (const JournalError& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    const QString reason = error.section(u": "_s, 1);
+    QVERIFY2(error.startsWith(u"cannot create the journal directory "_s), qPrintable(error));
+    QVERIFY2(!reason.trimmed().isEmpty() && reason != u"Permission denied"_s, qPrintable(error));
+    if (!windows)
+        QCOMPARE(reason, debianReason);
+}
+
+void TestJournal::journalPathsBeyond260Characters_data()
+{
+    QTest::addColumn<bool>("given"); // with --journal, else in the default directory
+    QTest::newRow("a given file") << true;
+    QTest::newRow("the default directory") << false;
+}
+
+// Windows takes such paths only in their long form (\\?\); the journal is written there
+// and reads back.
+void TestJournal::journalPathsBeyond260Characters()
+{
+    QFETCH(bool, given);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString folder = dir.path();
+    while (folder.size() < 300)
+        folder += u"/a-folder-with-a-rather-long-name"_s;
+    if (given)
+        QVERIFY(QDir().mkpath(folder));
+    const ScopedJournalHome home(folder);
+    const QString wanted = given ? folder + u"/pass.journal"_s : QString();
+    QString path;
+    {
+        RenameJournal journal = RenameJournal::create(wanted, NewJournalHeader(u"srv"_s));
+        journal.write({u"[MOVING] \"CN=a,DC=x\" -> \"CN=b,DC=x\""_s}, true);
+        journal.finish();
+        path = journal.path();
+    }
+    QVERIFY(path.size() > 300);
+    QVERIFY2(given ? path == wanted : path.startsWith(DefaultJournalDirectory()), qPrintable(path));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("[MOVING] \"CN=a,DC=x\" -> \"CN=b,DC=x\"\n"));
 }
 
 void TestJournal::undoChecksEachObjectFirst()

@@ -27,7 +27,10 @@ void TestWindowOptions::answers_data()
     QTest::newRow("French --version") << french << QStringList{u"--version"_s} << 0 << version << QString();
     QTest::newRow("--help") << english << QStringList{u"--help"_s} << 0
                             << QStringList{u"Usage: "_s, u" [options]\n"_s,
-                                           u"\nFinds Active Directory user objects and renames their CN from a formula.\n"_s,
+                                           u"\nFinds Active Directory user objects and renames their CN from a formula,\n"
+                                           "binding as the logged-on user, with their Kerberos ticket (kinit).\n"
+                                           "Each rename pass keeps a journal, one file per pass, in the journal directory:\n"
+                                           "  $XDG_STATE_HOME/lumeran/journal (else ~/.local/state/lumeran/journal)\n"_s,
                                            u"\nOptions:\n"_s, u"  -h, --help       Displays help on commandline options.\n"_s,
                                            u"  -v, --version    Displays version information.\n"_s,
                                            u"  --in-flight <N>  Keeps up to N renames in flight"_s}
@@ -35,7 +38,8 @@ void TestWindowOptions::answers_data()
     QTest::newRow("French --help")
         << french << QStringList{u"-h"_s} << 0
         << QStringList{u"Usage : "_s,
-                       u"\nTrouve les objets utilisateur de l'Active Directory et renomme leur CN d'apr\u00E8s une formule.\n"_s,
+                       u"\nTrouve les objets utilisateur de l'Active Directory et renomme leur CN d'apr\u00E8s une formule,\n"
+                       "en se connectant comme l'utilisateur de la session, avec son ticket Kerberos (kinit).\n"_s,
                        u"\nOptions :\n"_s, u"  -v, --version    Affiche la version.\n"_s,
                        u"  --in-flight <N>  Garde jusqu'\u00E0 N renommages en cours"_s}
         << QString();

@@ -56,8 +56,8 @@ quint32 WindowsNetwork::dsEnumerateDomainTrusts(const char16_t* server, quint32 
         return ERROR_INVALID_PARAMETER;
     PDS_DOMAIN_TRUSTSW rawTrusts = nullptr;
     ULONG count = 0;
-    const DWORD status = DsEnumerateDomainTrustsW(const_cast<LPWSTR>(*server ? W(server) : nullptr), flags,
-                                                  &rawTrusts, &count);
+    // An empty server text goes as it is, a zero-length text: the local computer's domain.
+    const DWORD status = DsEnumerateDomainTrustsW(const_cast<LPWSTR>(W(server)), flags, &rawTrusts, &count);
     const NetApiBuffer<DS_DOMAIN_TRUSTSW> trusts(rawTrusts);
     if (status == ERROR_NO_LOGON_SERVERS && (flags & DS_DOMAIN_PRIMARY)) {
         // No domain controller answers the locator (Wine has none): the logon's own
