@@ -43,8 +43,12 @@ quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(W
         WireSessionHandle session(wire_.open(uri), WireSessionCloser{&wire_});
         if (!session)
             return kLdapParamError;
-        if (const quint32 rc = wire_.bindAsCurrentUser(session.get()); rc != kLdapSuccess)
+        if (const quint32 rc = wire_.bindAsCurrentUser(session.get()); rc != kLdapSuccess) {
+            if (const HRESULT reason = HRESULT(wire_.extendedError(session.get())); reason == kSecEUntrustedRoot)
+                refusals_[key] = reason;
             return rc;
+        }
+        refusals_.erase(key);
         connections_.insert_or_assign(key, std::move(session));
         numbers_[key] = ++lastNumber_;
         return kLdapSuccess;
@@ -67,6 +71,12 @@ quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(W
     if (ServerDidNotAnswer(rc))
         return failed(rc);
     return rc;
+}
+
+HRESULT ConnectionPool::refusal(const QByteArray& uri) const
+{
+    const auto found = refusals_.find(UnreachableServers::Key(uri, wire_.currentIdentity()));
+    return found != refusals_.end() ? found->second : 0;
 }
 
 quint64 ConnectionPool::keptConnection(const QByteArray& uri) const
