@@ -26,8 +26,11 @@ quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(W
     // Without the user's credentials (no ticket, an expired one) every bind fails in the
     // client: after the server ended a session whose ticket expired, the calls that
     // follow fail at once with that reason instead of each opening a connection to learn it.
+    // EXTERNAL on a local socket needs no ticket.
     const auto credentialsGone = [&] {
-        return !uri.startsWith("ldapi://") && wire_.bindFailureReason(kLdapLocalError) != 0;
+        const std::optional<BindProtection> protection = BindProtectionFor(uri);
+        return protection && protection->mechanism == BindMechanism::CurrentUser
+            && wire_.bindFailureReason(kLdapLocalError) != 0;
     };
     // A connection that timed out may still deliver the late answer: it is never used again.
     const auto failed = [&](quint32 rc) {
