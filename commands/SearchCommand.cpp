@@ -55,6 +55,7 @@ QString RunSearchCommand(const std::function<SearchInputs()>& readInputs, LogLin
     failure.status = LDAPSearchDNs(inputs.server, port, inputs.base, inputs.scope, inputs.filter, dns, &outcome);
     failure.searchCode = outcome.searchCode;
     failure.extendedError = outcome.extendedError;
+    failure.tried = outcome.tried;
     failure.objects = int(dns.size());
     log.append(QCoreApplication::translate("SearchCommand", "Reading attributes ..."));
     pump.pump();

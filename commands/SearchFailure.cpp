@@ -29,8 +29,13 @@ QString ServerName(const SearchFailure& f)
 
 QString SessionPart(const SearchFailure& f)
 {
-    const QString where =
-        QCoreApplication::translate("SearchFailure", "Search on %1 port %2").arg(ServerName(f), QString::number(f.port));
+    // A server text may name its own port, or TLS and its port: then the message names
+    // what was tried, not the port field.
+    const QString port = QString::number(f.port);
+    const bool asTyped = f.tried.isEmpty() || f.tried == QStringLiteral("ldap://%1:%2").arg(f.server, port);
+    const QString where = asTyped
+        ? QCoreApplication::translate("SearchFailure", "Search on %1 port %2").arg(ServerName(f), port)
+        : QCoreApplication::translate("SearchFailure", "Search on %1").arg(f.tried);
     if (f.status == 1)
         return QCoreApplication::translate(
                    "SearchFailure",
@@ -55,8 +60,8 @@ QString ReadPart(const SearchFailure& f)
              Clause(GetSystemMessage(quint32(f.readStatus))));
 }
 
-// The way out of a Kerberos reason, whichever step reported it.
-QString KerberosPart(const SearchFailure& f)
+// The way out of a Kerberos reason or a refused certificate, whichever step reported it.
+QString ReasonPart(const SearchFailure& f)
 {
     for (const platform::HRESULT reason : {platform::HRESULT(f.extendedError), f.readStatus}) {
         switch (reason) {
@@ -68,6 +73,11 @@ QString KerberosPart(const SearchFailure& f)
             return QCoreApplication::translate(
                 "SearchFailure",
                 "The domain knows no Kerberos principal for this server name: give the server's full DNS name.");
+        case platform::kSecEUntrustedRoot:
+            return QCoreApplication::translate(
+                "SearchFailure",
+                "The server's certificate is not trusted, so the TLS connection was refused: this computer must trust "
+                "the authority that issued it, and the server must be named as its certificate names it.");
         default:
             break;
         }
@@ -82,7 +92,7 @@ QString SearchFailureLine(const SearchFailure& failure)
     if (!failure.failed())
         return {};
     QStringList parts;
-    for (const QString& part : {SessionPart(failure), ReadPart(failure), KerberosPart(failure)}) {
+    for (const QString& part : {SessionPart(failure), ReadPart(failure), ReasonPart(failure)}) {
         if (!part.isEmpty())
             parts << part;
     }

@@ -80,6 +80,13 @@ int LDAPSearchDNs(const QString& server, quint16 port, const QString& base, int 
             dns << (dn.text ? QString::fromUtf16(dn.text) : QString());
         }
     }
+    if (session && (status != 0 || told.searchCode != 0)) {
+        char16_t* raw = nullptr;
+        if (client.getOption(session.get(), kLdapOptHostName, &raw) == 0 && raw) {
+            const ClientText tried{raw};
+            told.tried = QString::fromUtf16(tried.text);
+        }
+    }
     return status;
 }
 

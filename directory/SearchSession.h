@@ -25,9 +25,12 @@ int LDAPOpen(const QString& server, quint16 port, qint32 protocolVersion, Direct
 // What the status of LDAPOpen does not tell: the search's own LDAP code (0 when it
 // ended normally, also without entries), and the client's extended error for a failed
 // bind or search (a Kerberos reason, for example; 0 when there is none).
+// When something failed, where the session went: each server as a URI with the port
+// it used (empty when the client cannot say).
 struct SearchOutcome {
     quint32 searchCode = 0;
     quint32 extendedError = 0;
+    QString tried;
 };
 
 // The message text of an LDAP code (the system's text for the Windows error the client

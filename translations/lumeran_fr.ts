@@ -115,6 +115,14 @@
             <numerusform>%n objets sur %1 n&apos;ont pu être lus sur %2 et sont laissés de côté : code 0x%3, %4.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Search on %1</source>
+        <translation>Recherche sur %1</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted, so the TLS connection was refused: this computer must trust the authority that issued it, and the server must be named as its certificate names it.</source>
+        <translation>Le certificat du serveur n&apos;est pas reconnu, la connexion TLS a donc été refusée : cet ordinateur doit faire confiance à l&apos;autorité qui l&apos;a émis, et le serveur doit être nommé comme son certificat le nomme.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMessages</name>
@@ -361,6 +369,10 @@
     <message>
         <source>Your Kerberos ticket has expired.</source>
         <translation>Votre ticket Kerberos a expiré.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted: it does not pass this computer&apos;s certificate check, so the TLS connection was refused.</source>
+        <translation>Le certificat du serveur n&apos;est pas reconnu : il ne passe pas la vérification des certificats de cet ordinateur, la connexion TLS a donc été refusée.</translation>
     </message>
 </context>
 <context>

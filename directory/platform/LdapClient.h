@@ -17,6 +17,10 @@ constexpr quint32 kLdapAuthNtlm = 0x1086; // "the identity of the user who runs 
 // Options that can be read back: the client's extended error for the last failed
 // operation of a session (a Windows or security-package code, 0 when there is none).
 constexpr int kLdapOptServerExtError = 0x34;
+// Where the session goes: each server as a URI with its scheme and the port it uses
+// ("ldap://dc01:636"), as a zero-terminated UTF-16 text the client allocated and
+// memFree releases.
+constexpr int kLdapOptHostName = 0x30;
 
 constexpr quint32 kLdapSuccess = 0x00;
 constexpr quint32 kLdapNoSuchObject = 0x20;

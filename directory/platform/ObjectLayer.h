@@ -24,6 +24,9 @@ constexpr HRESULT kEAdsPropertyNotFound = HRESULT(0x8000500Du);
 constexpr HRESULT kSecENoCredentials = HRESULT(0x8009030Eu);
 constexpr HRESULT kSecEContextExpired = HRESULT(0x80090317u);
 constexpr HRESULT kSecETargetUnknown = HRESULT(0x80090303u);
+// Why a TLS connection was refused: the server's certificate did not pass the
+// system's trust (an unknown issuer, a name that is not the server's, out of date).
+constexpr HRESULT kSecEUntrustedRoot = HRESULT(0x80090325u);
 
 constexpr HRESULT HresultFromWin32(quint32 error)
 {

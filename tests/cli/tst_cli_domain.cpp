@@ -4,7 +4,8 @@
 // drops packets in the middle of a pass or of a search (each ends within a bound, and a
 // pass after it finishes), searches that fail and say why, NUL and line breaks in values
 // and record files, names beyond U+FFFF, line breaks in a formula, record files and
-// journals in the encodings Windows tools write and in ones that are refused.
+// journals in the encodings Windows tools write and in ones that are refused; searches and
+// renames over TLS, and a server certificate the client does not trust.
 #include "tests/support/CliProcess.h"
 #include "tests/support/ControllerFault.h"
 #include "tests/support/TestDomain.h"
@@ -97,6 +98,9 @@ private Q_SLOTS:
     void separatorsInAFoundDnStayInTheLine();
     void recordFileEncodings_data();
     void recordFileEncodings();
+    void searchOverTls_data();
+    void searchOverTls();
+    void renameOverTls();
 
 private:
     CliRun search(const QString& ccache = {});
@@ -844,6 +848,90 @@ void TestCliDomain::recordFileEncodings()
     QCOMPARE(undo.exitCode, 0);
     QCOMPARE(Matching(undo.lines, u"[OK]"_s).size(), records.size());
     QCOMPARE(Sorted(search().lines), Sorted(before));
+}
+
+void TestCliDomain::searchOverTls_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("trusted");     // the test domain's CA, else a CA that signed nothing of it
+    QTest::addColumn<QString>("reqcert");  // LDAPTLS_REQCERT for the run; empty: not set
+    QTest::addColumn<QString>("reason");   // on standard error, exit status 1; empty: the plain search's lines
+    QTest::addColumn<bool>("certificate"); // whether the reason is the certificate
+    const QString refused = u"Search on ldaps://localhost:636 failed: LDAP code 0x51, The directory server is not"
+                            u" reachable. The server's certificate is not trusted"_s;
+    QTest::newRow("ldaps") << u"ldaps://localhost"_s << true << QString() << QString() << false;
+    QTest::newRow("ldaps with its port") << u"ldaps://localhost:636"_s << true << QString() << QString() << false;
+    QTest::newRow("ldaps by the controller's DNS name")
+        << u"ldaps://dc01.corp.example.com"_s << true << QString() << QString() << false;
+    QTest::newRow("a CA the client does not trust") << u"ldaps://localhost"_s << false << QString() << refused << true;
+    QTest::newRow("TLS_REQCERT never does not lift the check")
+        << u"ldaps://localhost"_s << false << u"never"_s << refused << true;
+    QTest::newRow("plain LDAP on the TLS port is named as such")
+        << u"localhost:636"_s << true << QString() << u"Search on ldap://localhost:636 failed: LDAP code 0x51"_s
+        << false;
+    QTest::newRow("no TLS where it is asked for")
+        << u"ldaps://localhost:389"_s << true << QString()
+        << u"Search on ldaps://localhost:389 failed: LDAP code 0x51"_s << false;
+}
+
+// ldaps:// binds as the user over TLS, the server's certificate checked against the CA
+// the fixture trusts for this run; one it does not trust is refused and said to be.
+void TestCliDomain::searchOverTls()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, trusted);
+    QFETCH(QString, reqcert);
+    QFETCH(QString, reason);
+    QFETCH(bool, certificate);
+    QMap<QString, QString> variables{{u"LC_ALL"_s, u"en_US.UTF-8"_s}};
+    if (!trusted)
+        variables.insert(u"LDAPTLS_CACERT"_s, qEnvironmentVariable("LUMERAN_TEST_UNTRUSTED_CA"));
+    if (!reqcert.isEmpty())
+        variables.insert(u"LDAPTLS_REQCERT"_s, reqcert);
+    const CliRun run = RunCli({u"search"_s, u"--server"_s, server}, {}, variables);
+    if (reason.isEmpty()) {
+        QCOMPARE(run.errors, QString());
+        QCOMPARE(run.exitCode, 0);
+        const CliRun plain = search();
+        QVERIFY(!plain.lines.isEmpty());
+        QCOMPARE(run.lines, plain.lines);
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.lines, QStringList{u"No items found !"_s});
+    QVERIFY2(run.errors.contains(reason), qPrintable(run.errors));
+    QCOMPARE(run.errors.contains(u"certificate"_s), certificate);
+}
+
+// A rename pass over TLS: refused line by line, nothing changed, with a CA the client
+// does not trust; made with the one the fixture trusts, as plain LDAP then reads it.
+void TestCliDomain::renameOverTls()
+{
+    const QStringList tls{u"--server"_s, u"ldaps://localhost"_s};
+    const CliRun before = RunCli(QStringList{u"search"_s} + tls);
+    QCOMPARE(before.exitCode, 0);
+    QVERIFY(!before.lines.isEmpty());
+    const QStringList rename{u"rename"_s, u"--formula"_s, u"TLS %USER_ID%"_s};
+
+    const CliRun refused = RunCli(rename + tls, before.lines.join(u'\n'),
+                                  {{u"LC_ALL"_s, u"en_US.UTF-8"_s},
+                                   {u"LDAPTLS_CACERT"_s, qEnvironmentVariable("LUMERAN_TEST_UNTRUSTED_CA")}});
+    QCOMPARE(refused.exitCode, 1);
+    const QStringList errors = Matching(refused.lines, u"[ERROR]"_s);
+    QCOMPARE(errors.size(), before.lines.size());
+    for (const QString& line : errors)
+        QVERIFY2(line.contains(u"certificate is not trusted"_s) && line.endsWith(u"(Code : 0x80090325)"_s),
+                 qPrintable(line));
+    QCOMPARE(search().lines, before.lines);
+
+    const CliRun pass = RunCli(rename + tls, before.lines.join(u'\n'));
+    QCOMPARE(pass.exitCode, 0);
+    QCOMPARE(Matching(pass.lines, u"[ERROR]"_s), QStringList());
+    QCOMPARE(Matching(pass.lines, u"[OK]"_s).size(), before.lines.size());
+    const CliRun after = search();
+    QCOMPARE(after.lines.size(), before.lines.size());
+    QVERIFY(after.lines.contains(u"Mr;John;Doe;jdoe;CN=TLS jdoe,"_s + domain_.base));
+    QVERIFY(after.lines.contains(u";;;bare;CN=TLS bare,"_s + domain_.base));
 }
 
 QTEST_GUILESS_MAIN(TestCliDomain)

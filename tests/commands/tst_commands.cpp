@@ -101,6 +101,8 @@ private Q_SLOTS:
     void searchWithoutMatch();
     void searchFailuresAreTold_data();
     void searchFailuresAreTold();
+    void searchFailureNamesWhereItWent_data();
+    void searchFailureNamesWhereItWent();
     void searchFailuresInFrench();
     void searchRecordLinesKeepTheirFields();
     void searchPassesThePortOnlyToTheSession();
@@ -249,6 +251,48 @@ void TestCommands::searchFailuresAreTold_data()
                                            << QStringList{u"No items found !"_s, u"failure"_s}
                                            << u"1 of 1 objects could not be read from srv and are left out: code 0x8007203A,"
                                               u" Server gone."_s;
+}
+
+void TestCommands::searchFailureNamesWhereItWent_data()
+{
+    QTest::addColumn<QString>("tried");          // what the client says the session went to
+    QTest::addColumn<quint32>("extendedError");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("the client cannot say") << QString() << 0u
+                                           << u"Search on srv port 389 failed: LDAP code 0x51, Server gone."_s;
+    QTest::newRow("the field's server and port") << u"ldap://srv:389"_s << 0u
+                                                 << u"Search on srv port 389 failed: LDAP code 0x51, Server gone."_s;
+    // "srv:636" in the server field: plain LDAP on 636, whatever the port field says.
+    QTest::newRow("the text's own port") << u"ldap://srv:636"_s << 0u
+                                         << u"Search on ldap://srv:636 failed: LDAP code 0x51, Server gone."_s;
+    QTest::newRow("TLS, certificate refused")
+        << u"ldaps://srv:636"_s << 0x80090325u
+        << u"Search on ldaps://srv:636 failed: LDAP code 0x51, Server gone. The server's certificate is not trusted, so"
+           u" the TLS connection was refused: this computer must trust the authority that issued it, and the server"
+           u" must be named as its certificate names it."_s;
+}
+
+// A failed search names where the session actually went when that is not what the
+// server and port fields say, and a refused certificate as such.
+void TestCommands::searchFailureNamesWhereItWent()
+{
+    QFETCH(QString, tried);
+    QFETCH(quint32, extendedError);
+    QFETCH(QString, failure);
+    ldap_.bindCode = 0x51;
+    ldap_.extendedError = extendedError;
+    ldap_.hostName = tried;
+    kernel_.messages = {{8250, u"Server gone.\r\n"_s}};
+    platform::ScopedPlatform<platform::LdapClient> l(ldap_);
+    platform::ScopedPlatform<platform::ObjectAccess> o(objects_);
+    platform::ScopedPlatform<platform::KernelServices> k(kernel_);
+    FakeLog log(trace_);
+    FakeProgress progress(trace_);
+    FakePump pump(trace_);
+
+    QCOMPARE(RunSearchCommand([] { return SearchInputs{u"srv"_s, 389, u"(a=b)"_s, kBase, 2}; }, log, progress, pump),
+             failure);
+    QCOMPARE(ldap_.textsFreed, ldap_.textsAllocated);
 }
 
 // An empty or short result says why, after the lines it has; what could not be read

@@ -72,13 +72,17 @@ void TestLostConnection::writingToAClosedConnectionFailsQuietly()
     const LocalListener server(path);
     QVERIFY(server.listening());
 
-    LdapHandle ld = OpenLdapSession("ldapi://" + QUrl::toPercentEncoding(QString::fromLocal8Bit(path)));
+    const QByteArray uri = "ldapi://" + QUrl::toPercentEncoding(QString::fromLocal8Bit(path));
+    const std::optional<lumeran::platform::ldapcommon::BindProtection> protection =
+        lumeran::platform::ldapcommon::BindProtectionFor(uri);
+    QVERIFY(protection);
+    LdapHandle ld = OpenLdapSession(uri, *protection);
     QVERIFY(ld);
     QCOMPARE(ldap_connect(ld.get()), LDAP_SUCCESS);
     QVERIFY(server.acceptAndClose());
 
     // The bind's request meets the closed connection.
-    QCOMPARE(BindAsCurrentUser(ld.get()), LDAP_SERVER_DOWN);
+    QCOMPARE(BindAsCurrentUser(ld.get(), *protection), LDAP_SERVER_DOWN);
     // Closing the session writes an unbind to it.
     ld.reset();
 

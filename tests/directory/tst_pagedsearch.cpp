@@ -47,7 +47,10 @@ public:
     {
     }
 
-    WireSession* open(const QByteArray&) override { return reinterpret_cast<WireSession*>(&session_); }
+    WireSession* openProtected(const QByteArray&, const BindProtection&) override
+    {
+        return reinterpret_cast<WireSession*>(&session_);
+    }
     void close(WireSession*) override {}
     QByteArray uriOf(WireSession*) override { return QByteArrayLiteral("ldap://dc:389"); }
     quint32 setProtocolVersion(WireSession*, const void*) override { return kLdapSuccess; }

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void serverTexts();
     void objectPaths_data();
     void objectPaths();
+    void portsUsed_data();
+    void portsUsed();
 };
 
 void TestServerText::serverTexts_data()
@@ -103,6 +105,29 @@ void TestServerText::objectPaths()
         QTEST(server, "server");
         QTEST(dn, "dn");
     }
+}
+
+void TestServerText::portsUsed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tried"); // for port 389
+    QTest::newRow("host") << u"localhost"_s << u"ldap://localhost:389"_s;
+    QTest::newRow("host on the TLS port is plain LDAP") << u"localhost:636"_s << u"ldap://localhost:636"_s;
+    QTest::newRow("ldaps without a port") << u"ldaps://localhost"_s << u"ldaps://localhost:636"_s;
+    QTest::newRow("ldaps, trailing slash") << u"ldaps://localhost/"_s << u"ldaps://localhost:636"_s;
+    QTest::newRow("ldap without a port") << u"ldap://[::1]"_s << u"ldap://[::1]:389"_s;
+    QTest::newRow("ldaps with its port") << u"ldaps://dc01:3269"_s << u"ldaps://dc01:3269"_s;
+    QTest::newRow("ldap, the client's default host") << u"ldap:///"_s << u"ldap://"_s;
+    QTest::newRow("ldapi") << u"ldapi://%2Frun%2Fs"_s << u"ldapi://%2Frun%2Fs"_s;
+    QTest::newRow("several") << u"dc1 ldaps://dc2"_s << u"ldap://dc1:389 ldaps://dc2:636"_s;
+}
+
+void TestServerText::portsUsed()
+{
+    QFETCH(QString, text);
+    const std::optional<QByteArray> uris = LdapUriFor(text, 389);
+    QVERIFY(uris);
+    QTEST(QString::fromUtf8(UrisWithPorts(*uris)), "tried");
 }
 
 QTEST_APPLESS_MAIN(TestServerText)

@@ -37,6 +37,13 @@ quint32 FakeLdapClient::setOption(LdapSession*, int option, const void* value)
 
 quint32 FakeLdapClient::getOption(LdapSession*, int option, void* value)
 {
+    if (option == kLdapOptHostName && !hostName.isEmpty()) {
+        auto copy = std::make_unique<char16_t[]>(size_t(hostName.size()) + 1);
+        std::copy_n(hostName.utf16(), hostName.size() + 1, copy.get());
+        ++textsAllocated;
+        *static_cast<char16_t**>(value) = copy.release();
+        return 0;
+    }
     if (option != kLdapOptServerExtError)
         return kLdapParamError;
     *static_cast<quint32*>(value) = extendedError;

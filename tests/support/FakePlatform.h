@@ -28,6 +28,7 @@ public:
     quint32 bindCode = 0;
     quint32 searchCode = 0;
     quint32 extendedError = 0; // what getOption(kLdapOptServerExtError) answers
+    QString hostName;          // what getOption(kLdapOptHostName) answers; empty: it cannot say
     bool searchDeliversResult = true;
     std::vector<std::optional<QString>> entries; // nullopt: the client gives no DN
 

@@ -25,7 +25,8 @@ run() { # <suite> <users> <case>...
 }
 run tst_cli_domain 200 helpAndVersion searchListsOneRecordLinePerUser renamePassAndASecondPass \
     commaInTheFormula ordinaryUserIsRefused namesBeyondTheBasicPlaneAreUnchangedOnASecondPass \
-    controllerGoesAwayDuringAPass:stopped helpSaysWhatTheSystemDoes recordFileEncodings
+    controllerGoesAwayDuringAPass:stopped helpSaysWhatTheSystemDoes recordFileEncodings \
+    "searchOverTls:plain LDAP on the TLS port is named as such"
 # Ctrl+C (SIGINT) only: Windows has no SIGTERM, Wine ends the program on it.
 run tst_journal_domain 200 killedPassIsUndoneFromItsJournal nameChangedSinceThePass stoppedPass:SIGINT \
     journalPathBeyond260Characters

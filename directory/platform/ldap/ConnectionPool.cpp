@@ -26,8 +26,11 @@ quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(W
     // Without the user's credentials (no ticket, an expired one) every bind fails in the
     // client: after the server ended a session whose ticket expired, the calls that
     // follow fail at once with that reason instead of each opening a connection to learn it.
+    // EXTERNAL on a local socket needs no ticket.
     const auto credentialsGone = [&] {
-        return !uri.startsWith("ldapi://") && wire_.bindFailureReason(kLdapLocalError) != 0;
+        const std::optional<BindProtection> protection = BindProtectionFor(uri);
+        return protection && protection->mechanism == BindMechanism::CurrentUser
+            && wire_.bindFailureReason(kLdapLocalError) != 0;
     };
     // A connection that timed out may still deliver the late answer: it is never used again.
     const auto failed = [&](quint32 rc) {
@@ -43,8 +46,12 @@ quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(W
         WireSessionHandle session(wire_.open(uri), WireSessionCloser{&wire_});
         if (!session)
             return kLdapParamError;
-        if (const quint32 rc = wire_.bindAsCurrentUser(session.get()); rc != kLdapSuccess)
+        if (const quint32 rc = wire_.bindAsCurrentUser(session.get()); rc != kLdapSuccess) {
+            if (const HRESULT reason = HRESULT(wire_.extendedError(session.get())); reason == kSecEUntrustedRoot)
+                refusals_[key] = reason;
             return rc;
+        }
+        refusals_.erase(key);
         connections_.insert_or_assign(key, std::move(session));
         numbers_[key] = ++lastNumber_;
         return kLdapSuccess;
@@ -67,6 +74,12 @@ quint32 ConnectionPool::run(const QByteArray& uri, const std::function<quint32(W
     if (ServerDidNotAnswer(rc))
         return failed(rc);
     return rc;
+}
+
+HRESULT ConnectionPool::refusal(const QByteArray& uri) const
+{
+    const auto found = refusals_.find(UnreachableServers::Key(uri, wire_.currentIdentity()));
+    return found != refusals_.end() ? found->second : 0;
 }
 
 quint64 ConnectionPool::keptConnection(const QByteArray& uri) const

@@ -38,6 +38,10 @@ public:
 
     LdapWire& wire() { return wire_; }
 
+    // kSecEUntrustedRoot while the last connect to the URI (as the current identity) met
+    // a server certificate the system does not trust; 0 otherwise.
+    HRESULT refusal(const QByteArray& uri) const;
+
     // Names the connection kept for the URI and the current identity, 0 when there is
     // none; a new connection gets a new number. Requests left in flight on a connection
     // that is no longer kept will never be answered.
@@ -48,6 +52,7 @@ private:
     UnreachableServers& unreachable_;
     std::map<std::pair<QByteArray, QString>, WireSessionHandle> connections_;
     std::map<std::pair<QByteArray, QString>, quint64> numbers_; // of the connections kept
+    std::map<std::pair<QByteArray, QString>, HRESULT> refusals_; // until a connect succeeds
     quint64 lastNumber_ = 0;
 };
 

@@ -112,7 +112,7 @@ public:
             },
             ConnectionPool::Retry::Never);
         if (rc != kLdapSuccess)
-            return rc == kLdapTimeout ? HresultForLdapCode(rc) : BindFailure(layer_.pool.wire(), rc);
+            return rc == kLdapTimeout ? HresultForLdapCode(rc) : BindFailure(layer_.pool, uri_, rc);
         moved = std::make_unique<LdapObject>(layer_, uri_, newName + u',' + dn_, identity_, std::nullopt,
                                              AttributeValues{});
         return kSOk;
@@ -169,11 +169,14 @@ quint32 BaseReadAnswer::finish(quint32 rc) const
 }
 
 // A bind that failed in the client before the server answered may be the user's
-// own credentials (no ticket, expired): that reason is worth more than "local error".
-HRESULT BindFailure(LdapWire& wire, quint32 rc)
+// own credentials (no ticket, expired), or TLS that refused the server's certificate:
+// either reason is worth more than "local error" or "not reachable".
+HRESULT BindFailure(ConnectionPool& pool, const QByteArray& uri, quint32 rc)
 {
+    if (const HRESULT refusal = pool.refusal(uri); refusal != 0 && rc != kLdapSuccess)
+        return refusal;
     if (rc == kLdapLocalError || rc == kLdapAuthUnknown) {
-        if (const HRESULT reason = wire.bindFailureReason(rc); reason != 0)
+        if (const HRESULT reason = pool.wire().bindFailureReason(rc); reason != 0)
             return reason;
     }
     return HresultForLdapCode(rc);
@@ -228,7 +231,7 @@ HRESULT LdapObjects::getObject(const char16_t* path, ObjectInterface iid, std::u
         ? BindEntry(shared_.pool, identity, shared_.recentObject, uri, dn, shared_.asked.forRead(), values)
         : BindEntry(shared_.pool, identity, shared_.recentContainer, uri, dn, {kNoAttributes}, values);
     if (rc != kLdapSuccess)
-        return BindFailure(shared_.pool.wire(), rc);
+        return BindFailure(shared_.pool, uri, rc);
     object = std::make_unique<LdapObject>(shared_, uri, dn, std::move(identity), std::nullopt, std::move(values));
     return kSOk;
 }

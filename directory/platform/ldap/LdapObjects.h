@@ -45,10 +45,10 @@ private:
 // The port of a path's server that names none.
 constexpr quint32 kDefaultLdapPort = 389;
 
-class LdapWire;
+class ConnectionPool;
 
-// The failure of a bind (a base read of a path) that did not succeed.
-HRESULT BindFailure(LdapWire& wire, quint32 rc);
+// The failure of a bind (a base read of a path on the server uri) that did not succeed.
+HRESULT BindFailure(ConnectionPool& pool, const QByteArray& uri, quint32 rc);
 
 // A base read of dn asking for the attributes requested, as every bind for reading sends it.
 WireSearch BaseRead(const QString& dn, const QByteArrayList& requested);

@@ -58,7 +58,7 @@ HRESULT LdapRenames::send(const QString& containerPath, const QString& sourcePat
             && layer_.pool.keptConnection(*uri) != 0);
     if (!alive) {
         if (const quint32 rc = ProbeEntry(layer_.pool, *uri, containerDn); rc != kLdapSuccess)
-            return BindFailure(layer_.pool.wire(), rc);
+            return BindFailure(layer_.pool, *uri, rc);
         lastAnswer_.start();
     }
 
@@ -78,7 +78,7 @@ HRESULT LdapRenames::send(const QString& containerPath, const QString& sourcePat
         },
         ConnectionPool::Retry::Never);
     if (rc != kLdapSuccess)
-        return BindFailure(layer_.pool.wire(), rc);
+        return BindFailure(layer_.pool, *uri, rc);
     inFlight_.push_back({*uri, layer_.pool.keptConnection(*uri), messageId});
     return kSOk;
 }
@@ -169,7 +169,7 @@ HRESULT LdapRenames::sendReadRequest(const QByteArray& uri, const WireSearch& se
         return layer_.pool.wire().sendSearch(session, search, request->sent.messageId);
     });
     if (rc != kLdapSuccess)
-        return BindFailure(layer_.pool.wire(), rc);
+        return BindFailure(layer_.pool, uri, rc);
     request->sent.connection = layer_.pool.keptConnection(uri);
     for (const QString& dn : dns)
         reads_.push_back({request, dn});
@@ -244,7 +244,7 @@ HRESULT LdapRenames::nextRead(QVariant& value)
         value = values.value(QString::fromUtf8(request.attribute).toLower());
     }
     if (rc != kLdapSuccess)
-        return BindFailure(layer_.pool.wire(), rc);
+        return BindFailure(layer_.pool, request.sent.uri, rc);
     return value.isValid() ? kSOk : kEAdsPropertyNotFound;
 }
 

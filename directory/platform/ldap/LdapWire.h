@@ -6,6 +6,7 @@
 #pragma once
 
 #include "directory/platform/ObjectLayer.h"
+#include "directory/platform/ldap/BindProtection.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -54,16 +55,26 @@ class LdapWire {
 public:
     virtual ~LdapWire() = default;
 
-    // A new session for a server URI list (ServerText's form) with the settings every
-    // session here uses: referrals not chased, time-outs, protocol version 3. Not
+    // A new session for a server URI list (ServerText's form), protected as
+    // BindProtectionFor decides; null when it decides nothing (a mixture of transports).
+    WireSession* open(const QByteArray& uri)
+    {
+        const std::optional<BindProtection> protection = BindProtectionFor(uri);
+        return protection ? openProtected(uri, *protection) : nullptr;
+    }
+    // The library's part of open: a session with the settings every session here uses
+    // (referrals not chased, time-outs, protocol version 3) and the transport and
+    // certificate check protection asks for; bindAsCurrentUser binds as it says. Not
     // connected yet. Null when this library cannot reach such a URI.
-    virtual WireSession* open(const QByteArray& uri) = 0;
+    virtual WireSession* openProtected(const QByteArray& uri, const BindProtection& protection) = 0;
     // Closes the connection (bound or not) and releases the handle.
     virtual void close(WireSession* session) = 0;
     // The URI the session was opened for.
     virtual QByteArray uriOf(WireSession* session) = 0;
     virtual quint32 setProtocolVersion(WireSession* session, const void* version) = 0;
-    // As the user who runs the program: no name, no password; signed and sealed, or not at all.
+    // As the user who runs the program: no name, no password; protected as the session's
+    // BindProtection says, or not at all (a session that cannot be sealed or whose TLS is
+    // not up is not used).
     virtual quint32 bindAsCurrentUser(WireSession* session) = 0;
     // One request. With a page size, cookie carries where the next page starts (empty
     // before the first page; empty again after the last). answered: whether the server
@@ -103,7 +114,8 @@ public:
         answered = true;
         return quint32(messageId);
     }
-    // The security package's reason for the session's last failure; 0 when there is none.
+    // The security package's reason for the session's last failure (kSecEUntrustedRoot
+    // for a server certificate the system does not trust); 0 when there is none.
     virtual quint32 extendedError(WireSession* session) = 0;
     // Why a bind as the current user that ended with code failed, when the user's own
     // credentials explain it (no ticket, expired); 0 otherwise.

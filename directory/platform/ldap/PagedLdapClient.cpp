@@ -79,10 +79,20 @@ quint32 PagedLdapClient::setOption(LdapSession* session, int option, const void*
 
 quint32 PagedLdapClient::getOption(LdapSession* session, int option, void* value)
 {
-    if (!session || !value || option != kLdapOptServerExtError)
+    if (!session || !value)
         return kLdapParamError;
-    *static_cast<quint32*>(value) = wire_.extendedError(Wire(session));
-    return kLdapSuccess;
+    if (option == kLdapOptServerExtError) {
+        *static_cast<quint32*>(value) = wire_.extendedError(Wire(session));
+        return kLdapSuccess;
+    }
+    if (option == kLdapOptHostName) {
+        const QString text = QString::fromUtf8(UrisWithPorts(wire_.uriOf(Wire(session))));
+        auto copy = std::make_unique<char16_t[]>(size_t(text.size()) + 1);
+        std::copy_n(text.utf16(), text.size() + 1, copy.get());
+        *static_cast<char16_t**>(value) = copy.release(); // the caller gives it back to memFree
+        return kLdapSuccess;
+    }
+    return kLdapParamError;
 }
 
 quint32 PagedLdapClient::bind(LdapSession* session, const char16_t* dn, const char16_t* credentials, quint32 method)

@@ -135,6 +135,23 @@ std::optional<QByteArray> LdapUriFor(const QString& serverText, quint32 port)
     return uris.join(u' ').toUtf8();
 }
 
+QByteArray UrisWithPorts(const QByteArray& uriList)
+{
+    QStringList named;
+    for (QString uri : QString::fromUtf8(uriList).split(u' ', Qt::SkipEmptyParts)) {
+        if (uri.endsWith(u'/'))
+            uri.chop(1);
+        const qsizetype separator = uri.indexOf(QStringLiteral("://"));
+        const QString scheme = uri.left(separator).toLower();
+        const QString host = uri.mid(separator + 3);
+        const std::optional<HostPort> parsed = host.isEmpty() ? std::nullopt : ParseHostPort(host);
+        if (parsed && !parsed->hasPort && (scheme == QStringLiteral("ldap") || scheme == QStringLiteral("ldaps")))
+            uri += scheme == QStringLiteral("ldaps") ? QStringLiteral(":636") : QStringLiteral(":389");
+        named << uri;
+    }
+    return named.join(u' ').toUtf8();
+}
+
 bool SplitObjectPath(const QString& afterProvider, QString& server, QString& dn)
 {
     return SplitObjectPath(afterProvider, server, dn,

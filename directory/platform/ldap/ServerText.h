@@ -17,6 +17,10 @@ namespace lumeran::platform::ldapcommon {
 // configuration's default server); nothing when the text is refused.
 std::optional<QByteArray> LdapUriFor(const QString& serverText, quint32 port);
 
+// The URI list with the port each URI uses written out (ldap:// 389, ldaps:// 636 when
+// it names none) and without a trailing "/": what a message says was tried.
+QByteArray UrisWithPorts(const QByteArray& uriList);
+
 // Splits what follows "LDAP://" in an object path into the server text and the DN:
 // the server is the part before the first "/" that ends an accepted server text (a
 // URI's own "//" and a trailing "/" belong to it). False when no prefix is accepted.

@@ -138,6 +138,7 @@ constexpr std::array kMessages{
     MessageRow{0x80090303u, QT_TRANSLATE_NOOP("StatusMessages", "The domain knows no Kerberos principal for this server name.")},
     MessageRow{0x8009030Eu, QT_TRANSLATE_NOOP("StatusMessages", "No Kerberos ticket is available for your account.")},
     MessageRow{0x80090317u, QT_TRANSLATE_NOOP("StatusMessages", "Your Kerberos ticket has expired.")},
+    MessageRow{0x80090325u, QT_TRANSLATE_NOOP("StatusMessages", "The server's certificate is not trusted: it does not pass this computer's certificate check, so the TLS connection was refused.")},
 };
 
 } // namespace

@@ -46,18 +46,40 @@ int SaslInteract(LDAP*, unsigned, void*, void* prompts)
     return LDAP_SUCCESS;
 }
 
-bool IsLdapiSession(LDAP* ld)
+// The SASL security properties for the bind: a layer of at least 56 bits on plain
+// LDAP; none over TLS, whose protection the bind's ssf already counts and where a
+// directory refuses a layer on top ("Sign or Seal are not allowed if TLS is used").
+const char* SecurityProperties(const ldapcommon::BindProtection& protection)
 {
-    char* uri = nullptr;
-    if (ldap_get_option(ld, LDAP_OPT_URI, &uri) != LDAP_OPT_SUCCESS || !uri)
-        return false;
-    const LdapText owned(uri);
-    return qstrnicmp(uri, "ldapi://", 8) == 0;
+    if (protection.signAndSeal)
+        return "minssf=56";
+    if (protection.transport == ldapcommon::Transport::Tls)
+        return "minssf=0,maxssf=0";
+    return nullptr;
+}
+
+// Gives the session a TLS context of its own that checks the server's certificate as
+// required says, whatever TLS_REQCERT in the client configuration says. A session's
+// own context starts with no trusted CA: it gets the configuration's (TLS_CACERT,
+// TLS_CACERTDIR, or LDAPTLS_CACERT and LDAPTLS_CACERTDIR).
+bool UseOwnTlsContext(LDAP* ld, int required)
+{
+    for (const int option : {LDAP_OPT_X_TLS_CACERTFILE, LDAP_OPT_X_TLS_CACERTDIR}) {
+        char* raw = nullptr;
+        if (ldap_get_option(nullptr, option, &raw) != LDAP_OPT_SUCCESS || !raw)
+            continue;
+        const LdapText configured(raw);
+        if (ldap_set_option(ld, option, configured.get()) != LDAP_OPT_SUCCESS)
+            return false;
+    }
+    const int newContext = 0;
+    return ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &required) == LDAP_OPT_SUCCESS
+        && ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &newContext) == LDAP_OPT_SUCCESS;
 }
 
 } // namespace
 
-LdapHandle OpenLdapSession(const QByteArray& uri)
+LdapHandle OpenLdapSession(const QByteArray& uri, const ldapcommon::BindProtection& protection)
 {
     LDAP* raw = nullptr;
     if (ldap_initialize(&raw, uri.isEmpty() ? nullptr : uri.constData()) != LDAP_SUCCESS || !raw)
@@ -80,6 +102,8 @@ LdapHandle OpenLdapSession(const QByteArray& uri)
     ldap_set_option(ld.get(), LDAP_OPT_RESTART, LDAP_OPT_ON);
     const int version = LDAP_VERSION3;
     ldap_set_option(ld.get(), LDAP_OPT_PROTOCOL_VERSION, &version);
+    if (protection.certificateChecked && !UseOwnTlsContext(ld.get(), LDAP_OPT_X_TLS_DEMAND))
+        return nullptr;
     return ld;
 }
 
@@ -108,17 +132,43 @@ timeval* AnswerDeadline::remaining(timeval& left) const
     return &left;
 }
 
-int BindAsCurrentUser(LDAP* ld)
+int BindAsCurrentUser(LDAP* ld, const ldapcommon::BindProtection& protection)
 {
-    const bool local = IsLdapiSession(ld);
-    if (!local) {
-        // Everything on a plain LDAP port is signed and sealed, or not sent at all.
-        if (const int rc = ldap_set_option(ld, LDAP_OPT_X_SASL_SECPROPS, "minssf=56"); rc != LDAP_OPT_SUCCESS)
+    if (const char* properties = SecurityProperties(protection);
+        properties && ldap_set_option(ld, LDAP_OPT_X_SASL_SECPROPS, properties) != LDAP_OPT_SUCCESS)
+        return LDAP_LOCAL_ERROR;
+    const PipeSignalHeld held;
+    const bool external = protection.mechanism == ldapcommon::BindMechanism::External;
+    const int rc = ldap_sasl_interactive_bind_s(ld, nullptr, external ? "EXTERNAL" : "GSSAPI", nullptr, nullptr,
+                                                LDAP_SASL_QUIET, SaslInteract, nullptr);
+    // Without a SASL layer, TLS is the only protection: a session without it is not used.
+    if (rc == LDAP_SUCCESS && protection.transport == ldapcommon::Transport::Tls) {
+        if (!ldap_tls_inplace(ld))
             return LDAP_LOCAL_ERROR;
     }
+    return rc;
+}
+
+bool CertificateRefused(LDAP* ld, int bindCode)
+{
+    if (bindCode != LDAP_SERVER_DOWN && bindCode != LDAP_CONNECT_ERROR)
+        return false;
+    // libldap tells no reason for a TLS handshake that failed (with GnuTLS, "unknown
+    // error code"): a second connection that does not check the certificate shows
+    // whether the server speaks TLS at all. It binds and sends nothing.
+    char* rawUri = nullptr;
+    if (ldap_get_option(ld, LDAP_OPT_URI, &rawUri) != LDAP_OPT_SUCCESS || !rawUri)
+        return false;
+    const LdapText uri(rawUri);
+    LDAP* rawProbe = nullptr;
+    if (ldap_initialize(&rawProbe, uri.get()) != LDAP_SUCCESS || !rawProbe)
+        return false;
+    const LdapHandle probe(rawProbe);
+    SetTimeoutUnlessConfigured(probe.get(), LDAP_OPT_NETWORK_TIMEOUT, kConnectTimeoutSeconds);
+    if (!UseOwnTlsContext(probe.get(), LDAP_OPT_X_TLS_NEVER))
+        return false;
     const PipeSignalHeld held;
-    return ldap_sasl_interactive_bind_s(ld, nullptr, local ? "EXTERNAL" : "GSSAPI", nullptr, nullptr,
-                                        LDAP_SASL_QUIET, SaslInteract, nullptr);
+    return ldap_connect(probe.get()) == LDAP_SUCCESS && ldap_tls_inplace(probe.get());
 }
 
 std::vector<char*> AttributeList(const QByteArrayList& names)

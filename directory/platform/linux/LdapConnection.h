@@ -4,6 +4,7 @@
 // numbering. The URI for a server text: ldap/ServerText.h.
 #pragma once
 
+#include "directory/platform/ldap/BindProtection.h"
 #include "directory/platform/linux/CHandles.h"
 
 #include <QByteArray>
@@ -17,11 +18,13 @@
 namespace lumeran::platform::linuxos {
 
 // A new session for the URI with the settings every session here uses: referrals
-// not chased, no reverse-DNS canonicalisation of the host for Kerberos, at least
-// 56 bits of SASL protection, a connect time-out, a time-out on every answer (a call
-// that waits longer gives LDAP_TIMEOUT), a wait that a handled signal interrupts goes
-// on, TCP keep-alive. Null when the URI is malformed.
-LdapHandle OpenLdapSession(const QByteArray& uri);
+// not chased, no reverse-DNS canonicalisation of the host for Kerberos, a connect
+// time-out, a time-out on every answer (a call that waits longer gives LDAP_TIMEOUT),
+// a wait that a handled signal interrupts goes on, TCP keep-alive; and where the
+// protection checks the certificate, TLS that demands one the system trusts (the
+// CA of TLS_CACERT in ldap.conf, or LDAPTLS_CACERT), whatever TLS_REQCERT says.
+// Null when the URI is malformed.
+LdapHandle OpenLdapSession(const QByteArray& uri, const ldapcommon::BindProtection& protection);
 
 // How long the session waits for the answer to one request.
 timeval AnswerTimeout(LDAP* ld);
@@ -39,8 +42,14 @@ private:
     std::optional<std::chrono::steady_clock::time_point> end_;
 };
 
-// Binds as the user who runs the program: no name, no password. A libldap code.
-int BindAsCurrentUser(LDAP* ld);
+// Binds as the user who runs the program: no name, no password; SASL GSSAPI with at
+// least 56 bits of protection on plain LDAP, with no SASL layer over TLS (which must be
+// up), EXTERNAL on a local socket. A libldap code.
+int BindAsCurrentUser(LDAP* ld, const ldapcommon::BindProtection& protection);
+
+// Whether a bind that ended with bindCode failed because TLS refused the server's
+// certificate (rather than a server that cannot be reached or does not speak TLS).
+bool CertificateRefused(LDAP* ld, int bindCode);
 
 // libldap's client-side codes (negative) in the Windows numbering (0x51 server
 // down, 0x52 local error, ...); server result codes are the same in both.

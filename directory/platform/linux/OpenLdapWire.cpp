@@ -7,6 +7,7 @@
 #include "directory/platform/linux/PipeSignal.h"
 #include "directory/platform/linux/StopSignalsHeld.h"
 
+#include <memory>
 #include <vector>
 
 namespace lumeran::platform::linuxos {
@@ -15,9 +16,22 @@ using ldapcommon::WireSession;
 
 namespace {
 
+// A libldap session, the protection it was opened with, and whether its bind found the
+// server's certificate refused.
+struct Session {
+    LdapHandle ld;
+    ldapcommon::BindProtection protection;
+    bool certificateRefused = false;
+};
+
+Session* Of(WireSession* session)
+{
+    return reinterpret_cast<Session*>(session);
+}
+
 LDAP* Ld(WireSession* session)
 {
-    return reinterpret_cast<LDAP*>(session);
+    return Of(session)->ld.get();
 }
 
 // An entry of a libldap message; its values live only during the visit.
@@ -123,14 +137,17 @@ OpenLdapWire::OpenLdapWire(KerberosIdentity& identity)
 {
 }
 
-WireSession* OpenLdapWire::open(const QByteArray& uri)
+WireSession* OpenLdapWire::openProtected(const QByteArray& uri, const ldapcommon::BindProtection& protection)
 {
-    return reinterpret_cast<WireSession*>(OpenLdapSession(uri).release());
+    LdapHandle ld = OpenLdapSession(uri, protection);
+    if (!ld)
+        return nullptr;
+    return reinterpret_cast<WireSession*>(new Session{std::move(ld), protection});
 }
 
 void OpenLdapWire::close(WireSession* session)
 {
-    const LdapHandle closing(Ld(session));
+    const std::unique_ptr<Session> closing(Of(session));
 }
 
 QByteArray OpenLdapWire::uriOf(WireSession* session)
@@ -151,7 +168,10 @@ quint32 OpenLdapWire::setProtocolVersion(WireSession* session, const void* versi
 
 quint32 OpenLdapWire::bindAsCurrentUser(WireSession* session)
 {
-    return ToWindowsLdapCode(BindAsCurrentUser(Ld(session)));
+    Session* s = Of(session);
+    const int rc = BindAsCurrentUser(s->ld.get(), s->protection);
+    s->certificateRefused = s->protection.certificateChecked && CertificateRefused(s->ld.get(), rc);
+    return ToWindowsLdapCode(rc);
 }
 
 quint32 OpenLdapWire::search(WireSession* session, const ldapcommon::WireSearch& request, QByteArray& cookie,
@@ -247,10 +267,13 @@ quint32 OpenLdapWire::renameResult(WireSession* session, int messageId, bool& an
 
 quint32 OpenLdapWire::extendedError(WireSession* session)
 {
-    // The one extended error this client knows: why the user's own identity did not
-    // bind (Kerberos), when the last failure happened in the client.
+    // The extended errors this client knows: why the user's own identity did not
+    // bind (Kerberos), when the last failure happened in the client; and a server
+    // certificate that TLS refused.
     int lastCode = LDAP_SUCCESS;
     ldap_get_option(Ld(session), LDAP_OPT_RESULT_CODE, &lastCode);
+    if (Of(session)->certificateRefused)
+        return quint32(kSecEUntrustedRoot);
     if (lastCode != LDAP_LOCAL_ERROR && lastCode != LDAP_AUTH_UNKNOWN)
         return 0;
     char* rawMessage = nullptr;

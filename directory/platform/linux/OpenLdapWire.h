@@ -1,5 +1,6 @@
 // The LDAP library seam over libldap: sessions with SASL GSSAPI (the Kerberos ticket
-// cache; EXTERNAL on ldapi://), paged searches, renames, and libldap's codes in the
+// cache; EXTERNAL on ldapi://; over ldaps:// TLS with the certificate checked, and no
+// SASL layer), paged searches, renames, and libldap's codes in the
 // Windows client's numbering. Each call into libldap holds SIGPIPE (PipeSignal.h).
 #pragma once
 
@@ -13,7 +14,8 @@ class OpenLdapWire final : public ldapcommon::LdapWire {
 public:
     explicit OpenLdapWire(KerberosIdentity& identity);
 
-    ldapcommon::WireSession* open(const QByteArray& uri) override;
+    ldapcommon::WireSession* openProtected(const QByteArray& uri,
+                                           const ldapcommon::BindProtection& protection) override;
     void close(ldapcommon::WireSession* session) override;
     QByteArray uriOf(ldapcommon::WireSession* session) override;
     quint32 setProtocolVersion(ldapcommon::WireSession* session, const void* version) override;

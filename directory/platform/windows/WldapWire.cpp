@@ -21,10 +21,11 @@ namespace {
 constexpr LONG kConnectTimeoutSeconds = 15;
 constexpr LONG kAnswerTimeoutSeconds = 30;
 
-// A wldap32 session and the URI it was opened for.
+// A wldap32 session, the URI it was opened for and how it is protected.
 struct Session {
     LdapHandle ld;
     QByteArray uri;
+    ldapcommon::BindProtection protection;
 };
 
 Session* Of(WireSession* session)
@@ -143,56 +144,69 @@ bool Sealed(LDAP* ld)
     return TestBindTrustsTheServerToSeal();
 }
 
+// Whether the session runs over TLS. A client that cannot say counts as not, except for
+// the test bind, as for sealing.
+bool TlsUp(LDAP* ld)
+{
+    void* ssl = LDAP_OPT_OFF;
+    if (ldap_get_optionW(ld, LDAP_OPT_SSL, &ssl) == LDAP_SUCCESS)
+        return ssl != LDAP_OPT_OFF;
+    return TestBindTrustsTheServerToSeal();
+}
+
+// What protects a bound session is what its BindProtection asked for: its own
+// signing and sealing on plain LDAP, TLS on ldaps://.
+bool Protected(LDAP* ld, const ldapcommon::BindProtection& protection)
+{
+    if (protection.signAndSeal && !Sealed(ld))
+        return false;
+    return protection.transport != ldapcommon::Transport::Tls || TlsUp(ld);
+}
+
 } // namespace
 
 std::optional<WldapHosts> WldapHostsFor(const QByteArray& uri)
 {
-    WldapHosts hosts;
     QStringList names;
-    bool plain = false;
     for (const QString& item : QString::fromUtf8(uri).split(u' ', Qt::SkipEmptyParts)) {
         const qsizetype separator = item.indexOf(QStringLiteral("://"));
         const QString scheme = item.left(separator).toLower();
         QString rest = item.mid(separator + 3);
         if (rest.endsWith(u'/'))
             rest.chop(1);
-        if (scheme == QStringLiteral("ldaps"))
-            hosts.tls = true;
-        else if (scheme == QStringLiteral("ldap"))
-            plain = true;
-        else
+        if (scheme != QStringLiteral("ldaps") && scheme != QStringLiteral("ldap"))
             return std::nullopt;
         if (!rest.isEmpty())
             names << rest;
     }
-    if (plain && hosts.tls)
-        return std::nullopt;
-    hosts.hosts = names.join(u' ');
-    return hosts;
+    return WldapHosts{names.join(u' ')};
 }
 
-WireSession* WldapWire::open(const QByteArray& uri)
+WireSession* WldapWire::openProtected(const QByteArray& uri, const ldapcommon::BindProtection& protection)
 {
     const std::optional<WldapHosts> hosts = WldapHostsFor(uri);
-    if (!hosts)
+    if (!hosts || protection.mechanism != ldapcommon::BindMechanism::CurrentUser)
         return nullptr;
+    const bool tls = protection.transport == ldapcommon::Transport::Tls;
     const PWCHAR hostList = hosts->hosts.isEmpty() ? nullptr : W(hosts->hosts);
-    LdapHandle ld(hosts->tls ? ldap_sslinitW(hostList, LDAP_SSL_PORT, 1) : ldap_initW(hostList, LDAP_PORT));
+    // Over TLS wldap32 checks the server's certificate against the Windows certificate
+    // store itself (no certificate callback is set), and refuses the connection when it fails.
+    LdapHandle ld(tls ? ldap_sslinitW(hostList, LDAP_SSL_PORT, 1) : ldap_initW(hostList, LDAP_PORT));
     if (!ld)
         return nullptr;
     ULONG version = LDAP_VERSION3;
     ldap_set_optionW(ld.get(), LDAP_OPT_PROTOCOL_VERSION, &version);
     ldap_set_optionW(ld.get(), LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
     ldap_set_optionW(ld.get(), LDAP_OPT_TCP_KEEPALIVE, LDAP_OPT_ON);
-    // Everything on a plain LDAP port is signed and sealed, or not sent at all: the
-    // Negotiate bind asks for both (checked once bound).
-    if (!hosts->tls) {
+    // On plain LDAP the Negotiate bind asks for signing and sealing (checked once bound);
+    // over TLS it asks for neither, which a directory refuses on top of TLS.
+    if (protection.signAndSeal) {
         ldap_set_optionW(ld.get(), LDAP_OPT_SIGN, LDAP_OPT_ON);
         ldap_set_optionW(ld.get(), LDAP_OPT_ENCRYPT, LDAP_OPT_ON);
     }
     l_timeval sendTimeout{kAnswerTimeoutSeconds, 0};
     ldap_set_optionW(ld.get(), LDAP_OPT_SEND_TIMEOUT, &sendTimeout);
-    return reinterpret_cast<WireSession*>(new Session{std::move(ld), uri});
+    return reinterpret_cast<WireSession*>(new Session{std::move(ld), uri, protection});
 }
 
 void WldapWire::close(WireSession* session)
@@ -221,8 +235,8 @@ quint32 WldapWire::bindAsCurrentUser(WireSession* session)
                                         : ldap_bind_sW(ld, nullptr, nullptr, LDAP_AUTH_NEGOTIATE);
     if (rc != LDAP_SUCCESS)
         return rc;
-    // A connection that is not sealed is never used.
-    return Sealed(ld) ? ULONG(LDAP_SUCCESS) : ULONG(LDAP_LOCAL_ERROR);
+    // A connection that is neither sealed nor over TLS is never used.
+    return Protected(ld, Of(session)->protection) ? ULONG(LDAP_SUCCESS) : ULONG(LDAP_LOCAL_ERROR);
 }
 
 quint32 WldapWire::search(WireSession* session, const ldapcommon::WireSearch& request, QByteArray& cookie,

@@ -1,5 +1,6 @@
 // The LDAP library seam over wldap32, the Windows LDAP client: the Negotiate bind as
-// the logged-on user with signing and sealing required, referrals off, paged searches,
+// the logged-on user with signing and sealing required on plain LDAP, over TLS (the
+// certificate checked against the Windows store) without them, referrals off, paged searches,
 // renames, time-outs. Its codes are already in the Windows numbering.
 #pragma once
 
@@ -11,7 +12,8 @@ namespace lumeran::platform::windowsos {
 
 class WldapWire final : public ldapcommon::LdapWire {
 public:
-    ldapcommon::WireSession* open(const QByteArray& uri) override;
+    ldapcommon::WireSession* openProtected(const QByteArray& uri,
+                                           const ldapcommon::BindProtection& protection) override;
     void close(ldapcommon::WireSession* session) override;
     QByteArray uriOf(ldapcommon::WireSession* session) override;
     quint32 setProtocolVersion(ldapcommon::WireSession* session, const void* version) override;
@@ -35,11 +37,10 @@ public:
 };
 
 // The wldap32 host list and port for a URI list in ServerText's form: "ldap://a:389
-// ldap://b:389" -> "a:389 b:389"; ldaps:// asks for TLS. Nothing for ldapi:// (no such
-// thing on Windows) or a mixture of ldap:// and ldaps://.
+// ldap://b:389" -> "a:389 b:389" (whether it is TLS is the session's BindProtection).
+// Nothing for ldapi:// (no such thing on Windows).
 struct WldapHosts {
     QString hosts; // empty: the domain of the logged-on user (serverless)
-    bool tls = false;
 };
 std::optional<WldapHosts> WldapHostsFor(const QByteArray& uri);
 
