@@ -62,7 +62,7 @@ n=0
 for f in "$stage"/*.exe "$stage"/*.dll "$stage/README.txt"; do n=$((n + 1)); add "c$n" "$(basename "$f")"; done
 platforms=$(component platform platforms/qwindows.dll)
 styles=$(component style styles/qwindowsvistastyle.dll)
-refs+=('<ComponentRef Id="platform"/>' '<ComponentRef Id="style"/>' '<ComponentRef Id="folder"/>'
+refs+=('<ComponentRef Id="platform"/>' '<ComponentRef Id="style"/>' '<ComponentRef Id="folder"/>' '<ComponentRef Id="displayicon"/>'
       '<ComponentRef Id="startmenu"/>')
 
 description="Finds Active Directory users and renames their CN from a formula"
@@ -106,6 +106,11 @@ cat >"$stage/lumeran.wxs" <<WXS
           <Directory Id="STYLESDIR" Name="styles">$styles</Directory>
           <Component Id="folder" Guid="$(guid folder)" Win64="yes">
             <RegistryValue Root="HKLM" Key="Software\\Lumeran" Name="InstallDir" Type="string" Value="[INSTALLDIR]" KeyPath="yes"/>
+          </Component>
+          <!-- The icon again where lists other than Windows' own (Wine's among them) look. -->
+          <Component Id="displayicon" Guid="$(guid "displayicon:$version")" Win64="yes">
+            <RegistryValue Root="HKLM" Key="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\[ProductCode]"
+                           Name="DisplayIcon" Type="string" Value="[INSTALLDIR]lumeran.exe,0" KeyPath="yes"/>
           </Component>
         </Directory>
       </Directory>

@@ -111,10 +111,11 @@ msiexec /i "$(winpath "$msi")" INSTALLDIR="$tools"
 [ -z "$(find "$dir" -type f 2>/dev/null)" ] || fail "INSTALLDIR=$tools: files went to Program Files all the same"
 expect_one "$version"
 product=$(entries | cut -d' ' -f1)
-for value in Publisher HelpLink InstallLocation; do
+for value in Publisher HelpLink InstallLocation DisplayIcon; do
     echo "msi-under-wine: Programs and Features: $value = $(entry_value "$product" "$value")"
 done
 [ "$(entry_value "$product" Publisher)" = "The Lumeran developers" ] || fail "no publisher"
+[ "$(entry_value "$product" DisplayIcon)" = "$tools\\lumeran.exe,0" ] || fail "display icon: $(entry_value "$product" DisplayIcon)"
 [ "$(entry_value "$product" HelpLink)" = "$tools\\README.txt" ] || fail "help link: $(entry_value "$product" HelpLink)"
 # Programs and Features takes the icon from the product's own registration.
 "$WINE" reg query 'HKLM\Software\Classes\Installer\Products' /s | tr -d '\r' | grep -q 'ProductIcon *REG_SZ .*lumeran\.ico$' \
@@ -150,7 +151,9 @@ expect_one "$v_patch"
 [ "$(head -1 "$tools_dir/README.txt" | tr -d '\r')" = "Lumeran $v_patch for Windows" ] || fail "the refused install changed files"
 echo "msi-under-wine: $version over $v_patch refused"
 
+last=$(entries | cut -d' ' -f1)
 msiexec /x "$(winpath "$screen/lumeran-$v_patch-x64.msi")"
+! "$WINE" reg query "$uninstall_key\\$last" >/dev/null 2>&1 || fail "the uninstall left its Programs and Features key"
 [ ! -e "$tools_dir" ] || [ -z "$(find "$tools_dir" -type f)" ] || fail "the uninstall left $(find "$tools_dir" -type f)"
 [ -z "$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Lumeran.lnk')" ] || fail "the uninstall left the Start menu entry"
 [ -z "$(entries)" ] && [ -z "$(registered)" ] || fail "the uninstall left a registration: $(entries) $(registered)"
