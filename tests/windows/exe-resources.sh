@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "exe-resources: $(basename "$exe"): $*" >&2; exit 1; }
 
 # The manifest: resource type 24, name 1 (the process's own).
-wrestool -x -t 24 -n 1 "$exe" >"$work/manifest.xml"
+wrestool -x --raw -t 24 -n 1 "$exe" >"$work/manifest.xml"
 [ -s "$work/manifest.xml" ] || fail "no manifest (RT_MANIFEST 1)"
 python3 - "$work/manifest.xml" "$level" "$version" <<'PY' || fail "manifest: see above"
 import sys
@@ -56,7 +56,7 @@ grep -q "level=\"$level\"" "$work/manifest.xml" || fail "manifest text has no le
 echo "exe-resources: $(basename "$exe"): manifest, $level"
 
 # The version resource: type 16; its fixed part and its strings.
-wrestool -x -t 16 "$exe" >"$work/version.bin"
+wrestool -x --raw -t 16 "$exe" >"$work/version.bin"
 [ -s "$work/version.bin" ] || fail "no version resource"
 python3 - "$work/version.bin" "$version" <<'PY' || fail "version resource: see above"
 import struct, sys
