@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the installed program under Wine, in Wine's own desktop (window frames and
-# a taskbar drawn by Wine, as on Windows): the window with its icon in its title bar and
-# on its taskbar button, and Programs and Features (Wine's appwiz.cpl) listing it.
+# a taskbar drawn by Wine, as on Windows): the window with its icon in its title bar
+# (Wine's taskbar buttons show none), and Programs and Features (appwiz.cpl) listing it.
 #   docs/windows-installed-window.png, docs/windows-programs-and-features.png
 #   screenshot-windows-install.sh <lumeran.msi>
 set -euo pipefail
