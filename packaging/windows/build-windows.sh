@@ -23,7 +23,7 @@ echo "$msi"
 [ "${1:-}" = test ] || exit 0
 
 # The MSI installed and removed under Wine; the installed window's picture beside it.
-"$root/tests/windows/msi-under-wine.sh" "$msi" "$version" "$build/installed-window.png"
+"$root/tests/windows/msi-under-wine.sh" "$msi" "$version" "$build/installed-window.png" "$build" "$qt"
 (cd "$build" && ctest --output-on-failure --timeout 1500)
 # The domain suites are the Linux ones, running the Windows lumeran-cli-testbind.exe.
 linux="${LUMERAN_BUILD_DIR:-$root/build}"
