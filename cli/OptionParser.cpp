@@ -44,11 +44,7 @@ std::optional<int> RenamesInFlight(const OptionParser& parser, const QCommandLin
 {
     if (!parser.isSet(option))
         return kDefaultRenamesInFlight;
-    bool ok = false;
-    const int n = parser.value(option).toInt(&ok);
-    if (!ok || n < 1)
-        return std::nullopt;
-    return n;
+    return ParseRenamesInFlight(parser.value(option));
 }
 
 OptionParser::OptionParser(const QList<QCommandLineOption>& options)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace lumeran {
 
 inline constexpr int kDefaultPort = 389;
@@ -15,6 +17,17 @@ inline constexpr int kDefaultScope = ScopeSubtree;
 // away busy while answers travel back, few enough that a lost connection leaves little
 // uncertain. 1 sends each rename after the answer to the one before.
 inline constexpr int kDefaultRenamesInFlight = 32;
+
+// The value of --in-flight N, for the window and the command line alike: a whole number
+// from 1 up; none for any other text.
+inline std::optional<int> ParseRenamesInFlight(const QString& value)
+{
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < 1)
+        return std::nullopt;
+    return n;
+}
 
 inline QString DefaultFilter()
 {

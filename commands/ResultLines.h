@@ -1,18 +1,20 @@
 // The result lines of a rename pass (and of an undo), in their one exact format:
-// the log shows them, the journal keeps them, the journal reader reads them back.
+// the log shows them, the journal keeps them, the journal reader reads them back. Every
+// DN in them is written as DnForLogLine gives it: a line stays one line, without a NUL.
 #pragma once
 
 #include "directory/ObjectAccess.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace lumeran {
 
 // HRESULT_FROM_WIN32(ERROR_OBJECT_ALREADY_EXISTS): what the directory answers a rename
 // onto a name its container already holds.
 constexpr HRESULT kObjectAlreadyExists = HRESULT(0x80071392u);
-// HRESULT_FROM_WIN32(ERROR_DS_NO_SUCH_OBJECT).
-constexpr HRESULT kNoSuchObject = HRESULT(0x80072030u);
 
 QString SeparatorLine();
 QString UnchangedLine(const QString& dn);
@@ -22,6 +24,9 @@ QString OkLine(const QString& newDn);
 // alone would not say what happened.
 QString ErrorLine(const QString& newDn, const QString& message, HRESULT status);
 QString ErrorLine(const QString& newDn, HRESULT status);
+// The status an [ERROR] line ends with, "(Code : 0x8007xxxx)", whatever its message's
+// language; none for a line that does not end so.
+std::optional<HRESULT> ErrorLineStatus(QStringView line);
 
 inline const QString kUnchangedPrefix = QStringLiteral("[-----] ");
 inline const QString kMovingPrefix = QStringLiteral("[MOVING] \"");

@@ -112,7 +112,7 @@ bool ValuesAreUnknown(HRESULT status)
         HresultFromWin32(5),    // access denied
         HresultFromWin32(8202), // no such attribute or value
         HresultFromWin32(8204), // attribute type not in the schema
-        HresultFromWin32(8240), // no such object (or not visible)
+        kNoSuchObject,          // or not visible
     };
     return status != kSOk && std::find(kAnsweredByTheServer.begin(), kAnsweredByTheServer.end(), status)
         == kAnsweredByTheServer.end();

@@ -13,6 +13,8 @@ namespace lumeran {
 
 using platform::HRESULT;
 using platform::kEAdsPropertyNotFound;
+using platform::kNoSuchObject;
+using platform::IsUncertainOutcome;
 
 // A value that has no text form (null, or several values). It is no directory
 // failure: it ends the running command and reaches the user.

@@ -10,13 +10,6 @@ namespace lumeran {
 
 using namespace platform;
 
-namespace {
-
-constexpr HRESULT kNoSuchObject = HresultFromWin32(8240);
-constexpr HRESULT kUncertain = HresultFromWin32(1460);
-
-} // namespace
-
 RenamesInFlight::RenamesInFlight(QString server, int readBatch)
     : server_(std::move(server)), readBatch_(std::max(1, readBatch)), stream_(objectAccess().openRenameStream())
 {
@@ -47,7 +40,7 @@ HRESULT RenamesInFlight::next()
     if (sent.decided)
         return *sent.decided;
     const HRESULT status = stream_->next();
-    if (status == kSOk || status == kUncertain)
+    if (status == kSOk || IsUncertainOutcome(status))
         return status;
     // The container is not read before each rename, since the rename answers the same
     // for most failures; a container that is gone is the exception (the server answers

@@ -40,23 +40,19 @@ int main(int argc, char* argv[])
         QStringLiteral("N"));
     parser.addOption(inFlight);
     parser.process(app);
-    int renamesInFlight = kDefaultRenamesInFlight;
-    if (parser.isSet(inFlight)) {
-        bool ok = false;
-        renamesInFlight = parser.value(inFlight).toInt(&ok);
-        if (!ok || renamesInFlight < 1) {
-            std::fputs(qPrintable(QCoreApplication::translate("lumeran", "--in-flight needs a whole number from 1 up")
-                                  + u'\n'),
-                       stderr);
-            return 2;
-        }
+    const std::optional<int> renamesInFlight
+        = parser.isSet(inFlight) ? ParseRenamesInFlight(parser.value(inFlight)) : kDefaultRenamesInFlight;
+    if (!renamesInFlight) {
+        std::fputs(qPrintable(QCoreApplication::translate("lumeran", "--in-flight needs a whole number from 1 up") + u'\n'),
+                   stderr);
+        return 2;
     }
     RegisterWindowFonts();
 
     int status = 0;
     {
         TFichePrincipale window;
-        window.setRenamesInFlight(renamesInFlight);
+        window.setRenamesInFlight(*renamesInFlight);
         window.show();
         status = QApplication::exec();
     }

@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace lumeran {
 
 namespace {
@@ -51,6 +53,9 @@ QString EscapeDnValue(const QString& value)
 
 QString DnForLogLine(const QString& dn)
 {
+    // Names as servers and record lines give them hold none: the same text, not a copy.
+    if (std::none_of(dn.cbegin(), dn.cend(), WrittenInHex))
+        return dn;
     QString line;
     line.reserve(dn.size());
     for (qsizetype i = 0; i < dn.size(); ++i) {

@@ -33,6 +33,34 @@ constexpr HRESULT HresultFromWin32(quint32 error)
     return error == 0 ? 0 : HRESULT(0x80070000u | (error & 0xFFFFu));
 }
 
+// The Windows errors behind the statuses the commands and the journal reader act on,
+// each named here once.
+constexpr quint32 kErrorDsNoSuchObject = 8240;    // ERROR_DS_NO_SUCH_OBJECT
+constexpr quint32 kErrorTimeout = 1460;           // ERROR_TIMEOUT
+constexpr quint32 kErrorConnectionAborted = 1236; // ERROR_CONNECTION_ABORTED
+
+// No object under the name, or none this user may see.
+constexpr HRESULT kNoSuchObject = HresultFromWin32(kErrorDsNoSuchObject);
+// A change sent and not answered in the time allowed: the server may have made it.
+constexpr HRESULT kNoAnswerInTime = HresultFromWin32(kErrorTimeout);
+// A change sent on a connection lost before its answer came (the server restarted or
+// closed it): the server may have made it.
+constexpr HRESULT kConnectionLost = HresultFromWin32(kErrorConnectionAborted);
+
+// The outcomes of a change sent and never answered: the server may or may not have made
+// it, so only a look-up tells. A journal's [ERROR] line with any other code is a change
+// the server refused, or one never sent.
+constexpr HRESULT kUncertainOutcomes[] = {kNoAnswerInTime, kConnectionLost};
+
+constexpr bool IsUncertainOutcome(HRESULT status)
+{
+    for (const HRESULT uncertain : kUncertainOutcomes) {
+        if (status == uncertain)
+            return true;
+    }
+    return false;
+}
+
 enum class ObjectInterface { IADs, IADsContainer };
 
 // A bound object. Destroying it releases it.

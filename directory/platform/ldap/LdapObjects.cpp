@@ -89,26 +89,13 @@ public:
                      std::unique_ptr<DirectoryObject>& moved) override
     {
         moved.reset();
-        // Text after a NUL would be lost on the way to the server, which would then act
-        // on the object the text before it names.
-        if (sourcePath.contains(QChar(u'\0')) || newName.contains(QChar(u'\0')))
+        const std::optional<WireRename> rename = PrepareRename(layer_, uri_, dn_, sourcePath, newName);
+        if (!rename)
             return kEAdsBadPathname;
-        QString sourceServer;
-        QString sourceDn;
-        if (!ParseAdsPath(sourcePath, sourceServer, sourceDn))
-            return kEAdsBadPathname;
-        const QByteArray source = sourceDn.toUtf8();
-        const QByteArray rdn = newName.toUtf8();
-        // Into the object's own parent it is a plain rename, which the server handles
-        // faster than a move; the old RDN is deleted, as Active Directory requires.
-        const bool staysInPlace = GetParentDN(sourceDn, 1) == dn_;
-        const QByteArray container = dn_.toUtf8();
-        layer_.recentObject.forget();
-        layer_.store.forget(uri_);
         const quint32 rc = layer_.pool.run(
             uri_,
             [&](WireSession* session) {
-                return layer_.pool.wire().rename(session, source, rdn, staysInPlace ? nullptr : &container);
+                return layer_.pool.wire().rename(session, rename->dn, rename->newRdn, rename->parent());
             },
             ConnectionPool::Retry::Never);
         if (rc != kLdapSuccess)
@@ -166,6 +153,24 @@ quint32 BaseReadAnswer::finish(quint32 rc) const
     if (rc != kLdapSuccess)
         return rc;
     return found_ ? kLdapSuccess : kLdapNoSuchObject; // present but not visible to this user
+}
+
+std::optional<WireRename> PrepareRename(LdapObjects::Shared& layer, const QByteArray& uri, const QString& containerDn,
+                                        const QString& sourcePath, const QString& newName)
+{
+    QString sourceServer;
+    QString sourceDn;
+    if (sourcePath.contains(QChar(u'\0')) || newName.contains(QChar(u'\0')) || containerDn.contains(QChar(u'\0'))
+        || !ParseAdsPath(sourcePath, sourceServer, sourceDn))
+        return std::nullopt;
+    WireRename rename{sourceDn.toUtf8(), newName.toUtf8(), std::nullopt};
+    // Into the object's own parent it is a plain rename, which the server handles faster
+    // than a move; the old RDN is deleted, as Active Directory requires.
+    if (GetParentDN(sourceDn, 1) != containerDn)
+        rename.newParent = containerDn.toUtf8();
+    layer.recentObject.forget();
+    layer.store.forget(uri);
+    return rename;
 }
 
 // A bind that failed in the client before the server answered may be the user's

@@ -11,6 +11,7 @@
 #include "directory/platform/ldap/ServerUris.h"
 
 #include <functional>
+#include <optional>
 
 namespace lumeran::platform::ldapcommon {
 
@@ -49,6 +50,22 @@ class ConnectionPool;
 
 // The failure of a bind (a base read of a path on the server uri) that did not succeed.
 HRESULT BindFailure(ConnectionPool& pool, const QByteArray& uri, quint32 rc);
+
+// A rename as the wire sends it, for MoveHere and for the renames in flight alike.
+struct WireRename {
+    QByteArray dn;
+    QByteArray newRdn;
+    std::optional<QByteArray> newParent; // none: the object stays in its own parent
+    const QByteArray* parent() const { return newParent ? &*newParent : nullptr; }
+};
+
+// The rename that gives the object at sourcePath the relative name newName inside the
+// container containerDn, on the server at uri; the layer's kept values of that server
+// are dropped, as the rename changes them. None for a path that is no "LDAP://server/DN",
+// or a text holding a NUL: text after it would be lost on the way to the server, which
+// would then act on the object the text before it names.
+std::optional<WireRename> PrepareRename(LdapObjects::Shared& layer, const QByteArray& uri, const QString& containerDn,
+                                        const QString& sourcePath, const QString& newName);
 
 // A base read of dn asking for the attributes requested, as every bind for reading sends it.
 WireSearch BaseRead(const QString& dn, const QByteArrayList& requested);

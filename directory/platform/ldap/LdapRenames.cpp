@@ -8,6 +8,7 @@
 #include "directory/platform/ldap/StatusCodes.h"
 #include "text/DistinguishedName.h"
 #include "text/Fields.h"
+#include "text/LdapFilter.h"
 
 namespace lumeran::platform::ldapcommon {
 
@@ -16,21 +17,6 @@ namespace {
 // A connection that answered this recently is taken to be alive; one idle for longer
 // may have been closed by its server, and a rename sent on it would be lost unanswered.
 constexpr qint64 kAliveMilliseconds = 5000;
-
-// A value inside a search filter: the characters the filter's own syntax uses, and NUL,
-// in the hex form (RFC 4515).
-QByteArray EscapeFilterValue(const QByteArray& value)
-{
-    QByteArray escaped;
-    escaped.reserve(value.size());
-    for (const char c : value) {
-        if (c == '*' || c == '(' || c == ')' || c == '\\' || c == '\0')
-            escaped += '\\' + QByteArray(1, c).toHex();
-        else
-            escaped += c;
-    }
-    return escaped;
-}
 
 } // namespace
 
@@ -43,9 +29,7 @@ HRESULT LdapRenames::send(const QString& containerPath, const QString& sourcePat
 {
     QString server;
     QString containerDn;
-    QString sourceServer;
-    QString sourceDn;
-    if (!ParseAdsPath(containerPath, server, containerDn) || !ParseAdsPath(sourcePath, sourceServer, sourceDn))
+    if (!ParseAdsPath(containerPath, server, containerDn))
         return kEAdsBadPathname;
     const std::optional<QByteArray> uri = LdapUriFor(server, kDefaultLdapPort);
     if (!uri)
@@ -62,19 +46,14 @@ HRESULT LdapRenames::send(const QString& containerPath, const QString& sourcePat
         lastAnswer_.start();
     }
 
-    const QByteArray source = sourceDn.toUtf8();
-    const QByteArray rdn = newName.toUtf8();
-    const QByteArray container = containerDn.toUtf8();
-    // Into the object's own parent it is a plain rename, which the server handles
-    // faster than a move; the old RDN is deleted, as Active Directory requires.
-    const bool staysInPlace = GetParentDN(sourceDn, 1) == containerDn;
-    layer_.recentObject.forget();
-    layer_.store.forget(*uri);
+    const std::optional<WireRename> rename = PrepareRename(layer_, *uri, containerDn, sourcePath, newName);
+    if (!rename)
+        return kEAdsBadPathname;
     int messageId = -1;
     const quint32 rc = layer_.pool.run(
         *uri,
         [&](WireSession* session) {
-            return layer_.pool.wire().sendRename(session, source, rdn, staysInPlace ? nullptr : &container, messageId);
+            return layer_.pool.wire().sendRename(session, rename->dn, rename->newRdn, rename->parent(), messageId);
         },
         ConnectionPool::Retry::Never);
     if (rc != kLdapSuccess)
@@ -87,21 +66,27 @@ HRESULT LdapRenames::next()
 {
     const InFlight sent = inFlight_.front();
     inFlight_.pop_front();
-    // Sent on a connection since dropped: its answer will never come.
+    // Sent on a connection since dropped: its answer will never come. Unless a rename on
+    // it was seen out of time, the connection was lost (the server closed it, or a read
+    // on it found it gone).
     if (layer_.pool.keptConnection(sent.uri) != sent.connection)
-        return HresultForLdapCode(kLdapTimeout);
+        return unanswered_.value(sent.connection, kConnectionLost);
     bool answered = false;
+    quint32 unanswered = kLdapServerDown;
     const quint32 rc = layer_.pool.run(
         sent.uri,
         [&](WireSession* session) {
             const quint32 code = layer_.pool.wire().renameResult(session, sent.messageId, answered);
             // Unanswered: the pool drops the connection, and every rename still in
             // flight on it is uncertain.
-            return answered ? code : kLdapTimeout;
+            if (answered)
+                return code;
+            unanswered = code;
+            return kLdapTimeout;
         },
         ConnectionPool::Retry::Never);
     if (!answered)
-        return HresultForLdapCode(kLdapTimeout);
+        return *unanswered_.insert(sent.connection, unanswered == kLdapTimeout ? kNoAnswerInTime : kConnectionLost);
     lastAnswer_.start();
     return HresultForLdapCode(rc);
 }
@@ -149,7 +134,7 @@ HRESULT LdapRenames::sendReads(const QStringList& paths, const QString& attribut
     search.scope = kScopeOneLevel;
     search.filter = "(|";
     for (const QString& dn : std::as_const(dns))
-        search.filter += "(distinguishedName=" + EscapeFilterValue(dn.toUtf8()) + ')';
+        search.filter += "(distinguishedName=" + EscapeFilterValue(dn) + ')';
     search.filter += ')';
     const QByteArray name = attribute.toUtf8();
     search.attributes = {name};
@@ -213,6 +198,7 @@ void LdapRenames::collect(ReadRequest& request)
         // Otherwise the connection was lost, or dropped, before the answer.
         request.state = rc == kLdapTimeout ? State::OutOfTime : State::Lost;
         request.found.clear();
+        unanswered_.insert(request.sent.connection, rc == kLdapTimeout ? kNoAnswerInTime : kConnectionLost);
     }
 }
 

@@ -56,6 +56,10 @@ private:
     std::deque<InFlight> inFlight_;
     std::deque<ReadInFlight> reads_;
     QElapsedTimer lastAnswer_; // on the connection of the renames sent last
+    // Why each connection a rename or read found unanswered on was given up: out of time
+    // (kNoAnswerInTime) or lost (kConnectionLost). The renames still in flight on it will
+    // never be answered, for the same reason.
+    QHash<quint64, HRESULT> unanswered_;
 };
 
 } // namespace lumeran::platform::ldapcommon

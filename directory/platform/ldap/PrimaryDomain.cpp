@@ -4,6 +4,7 @@
 #include "directory/platform/ldap/ConnectionPool.h"
 #include "directory/platform/ldap/ServerText.h"
 #include "directory/platform/ldap/StatusCodes.h"
+#include "text/LdapFilter.h"
 
 #include <QStringList>
 
@@ -39,19 +40,6 @@ quint32 ReadFirstEntry(LdapWire& wire, WireSession* session, const QByteArray& b
     return kLdapSuccess;
 }
 
-// A value as an LDAP filter must write it (RFC 4515).
-QByteArray FilterValue(const QString& value)
-{
-    QByteArray escaped;
-    for (const char c : value.toUtf8()) {
-        if (c == '\\' || c == '*' || c == '(' || c == ')' || c == '\0')
-            escaped += '\\' + QByteArray(1, c).toHex();
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 } // namespace
 
 QString DnsNameFromDomainDn(const QString& dn)
@@ -82,7 +70,7 @@ quint32 PrimaryDomainFromDirectory(ConnectionPool& pool, const QString& host, Do
         domainDn = rootDse[0];
         // The NetBIOS name needs read access to the partitions; without it, it stays unknown.
         QStringList partition;
-        const QByteArray filter = "(&(objectClass=crossRef)(nCName=" + FilterValue(domainDn) + "))";
+        const QByteArray filter = "(&(objectClass=crossRef)(nCName=" + EscapeFilterValue(domainDn) + "))";
         ReadFirstEntry(pool.wire(), session, ("CN=Partitions," + rootDse[1]).toUtf8(), kScopeOneLevel, filter,
                        {"nETBIOSName"}, partition);
         netbiosName = partition[0];

@@ -34,7 +34,7 @@ constexpr std::array kLdapCodes{
     LdapCodeRow{0x13, 8239}, // constraintViolation
     LdapCodeRow{0x14, 8205}, // attributeOrValueExists
     LdapCodeRow{0x15, 8203}, // invalidAttributeSyntax
-    LdapCodeRow{0x20, 8240}, // noSuchObject -> ERROR_DS_NO_SUCH_OBJECT
+    LdapCodeRow{0x20, kErrorDsNoSuchObject}, // noSuchObject
     LdapCodeRow{0x21, 8241}, // aliasProblem
     LdapCodeRow{0x22, 8242}, // invalidDNSyntax
     LdapCodeRow{0x23, 8243}, // isLeaf
@@ -58,7 +58,7 @@ constexpr std::array kLdapCodes{
     LdapCodeRow{0x52, 8251}, // local error
     LdapCodeRow{0x53, 8252}, // encoding error
     LdapCodeRow{0x54, 8253}, // decoding error
-    LdapCodeRow{0x55, 1460}, // timeout (only a change sent and not answered) -> ERROR_TIMEOUT
+    LdapCodeRow{0x55, kErrorTimeout}, // timeout (only a change sent and not answered)
     LdapCodeRow{0x56, 8234}, // unknown authentication error
     LdapCodeRow{0x57, 8254}, // filter error
     LdapCodeRow{0x58, 1223}, // cancelled
@@ -83,7 +83,8 @@ constexpr std::array kMessages{
     MessageRow{1223, QT_TRANSLATE_NOOP("StatusMessages", "The operation was cancelled.")},
     MessageRow{1326, QT_TRANSLATE_NOOP("StatusMessages", "The directory did not accept your logon credentials.")},
     MessageRow{1355, QT_TRANSLATE_NOOP("StatusMessages", "The domain could not be found or could not be contacted.")},
-    MessageRow{1460, QT_TRANSLATE_NOOP("StatusMessages", "The server did not answer in the time allowed; it may have made the change all the same.")},
+    MessageRow{kErrorConnectionAborted, QT_TRANSLATE_NOOP("StatusMessages", "The connection to the server was lost before it answered; it may have made the change all the same.")},
+    MessageRow{kErrorTimeout, QT_TRANSLATE_NOOP("StatusMessages", "The server did not answer in the time allowed; it may have made the change all the same.")},
     MessageRow{1722, QT_TRANSLATE_NOOP("StatusMessages", "The server could not be reached.")},
     MessageRow{2453, QT_TRANSLATE_NOOP("StatusMessages", "No domain controller could be found for the domain.")},
     MessageRow{5010, QT_TRANSLATE_NOOP("StatusMessages", "An object with this name already exists in the container.")},
@@ -113,7 +114,7 @@ constexpr std::array kMessages{
     MessageRow{8237, QT_TRANSLATE_NOOP("StatusMessages", "The request needs a protected connection.")},
     MessageRow{8238, QT_TRANSLATE_NOOP("StatusMessages", "The matching rule does not apply to this attribute.")},
     MessageRow{8239, QT_TRANSLATE_NOOP("StatusMessages", "The change breaks a constraint of the directory.")},
-    MessageRow{8240, QT_TRANSLATE_NOOP("StatusMessages", "The object does not exist on the server.")},
+    MessageRow{kErrorDsNoSuchObject, QT_TRANSLATE_NOOP("StatusMessages", "The object does not exist on the server.")},
     MessageRow{8241, QT_TRANSLATE_NOOP("StatusMessages", "An alias problem occurred.")},
     MessageRow{8242, QT_TRANSLATE_NOOP("StatusMessages", "The distinguished name is not valid.")},
     MessageRow{8243, QT_TRANSLATE_NOOP("StatusMessages", "The object is a leaf.")},

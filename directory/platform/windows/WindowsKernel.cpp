@@ -46,11 +46,12 @@ quint32 WindowsKernel::formatMessage(quint32 flags, const void* source, quint32 
 {
     if (!buffer || size == 0)
         return 0;
-    // A time-out here is a change sent and never answered: the system's "timeout" text would
-    // hide that the server may have made it all the same, so ours comes first.
-    constexpr quint32 kErrorTimeout = 1460;
-    if ((flags & kFormatMessageFromSystem) && (messageId & 0xFFFFu) == kErrorTimeout
-        && (messageId == kErrorTimeout || (messageId & 0xFFFF0000u) == 0x80070000u)) {
+    // A time-out or a lost connection here is a change sent and never answered: the
+    // system's text would hide that the server may have made it all the same, so ours
+    // comes first.
+    const platform::HRESULT asStatus
+        = messageId <= 0xFFFFu ? HresultFromWin32(messageId) : platform::HRESULT(messageId);
+    if ((flags & kFormatMessageFromSystem) && IsUncertainOutcome(asStatus)) {
         if (const quint32 written = ldapcommon::WriteMessageText(messageId, buffer, size))
             return written;
     }
@@ -68,11 +69,16 @@ quint32 WindowsKernel::formatMessage(quint32 flags, const void* source, quint32 
 
 QString WindowsKernel::userPrincipalName()
 {
+    return LoggedOnUserName(UserNameForm::UserPrincipal);
+}
+
+QString LoggedOnUserName(UserNameForm form)
+{
     if (const std::optional<QString> test = TestBindIdentity())
         return *test;
     wchar_t name[512];
     ULONG size = ULONG(std::size(name));
-    if (!GetUserNameExW(NameUserPrincipal, name, &size))
+    if (!GetUserNameExW(form == UserNameForm::UserPrincipal ? NameUserPrincipal : NameSamCompatible, name, &size))
         return {};
     return QString::fromWCharArray(name, int(size));
 }

@@ -17,4 +17,10 @@ public:
     QString userPrincipalName() override;
 };
 
+enum class UserNameForm { SamCompatible, UserPrincipal };
+
+// The logged-on user's name in that form ("CORP\jdoe", "jdoe@corp.example.com"), or the
+// test bind's identity where a test build binds with one; empty when Windows gives none.
+QString LoggedOnUserName(UserNameForm form);
+
 } // namespace lumeran::platform::windowsos

@@ -2,6 +2,7 @@
 
 #include "directory/platform/windows/TestCredentials.h"
 #include "directory/platform/windows/WindowsHandles.h"
+#include "directory/platform/windows/WindowsKernel.h"
 
 #include <QStringList>
 
@@ -341,13 +342,7 @@ HRESULT WldapWire::bindFailureReason(quint32)
 
 QString WldapWire::currentIdentity()
 {
-    if (const std::optional<QString> test = TestBindIdentity())
-        return *test;
-    wchar_t name[512];
-    ULONG size = ULONG(std::size(name));
-    if (!GetUserNameExW(NameSamCompatible, name, &size))
-        return {};
-    return QString::fromWCharArray(name, int(size));
+    return LoggedOnUserName(UserNameForm::SamCompatible);
 }
 
 } // namespace lumeran::platform::windowsos
