@@ -23,12 +23,19 @@ int ReportPass(const PassSummary& summary, bool dryRun, int stopSignal)
                                                   "not attempted\n")
                           .arg(summary.notAttempted));
     }
-    if (summary.ticketRefused)
+    // The way back through the journal only when the pass wrote one: a pass refused from
+    // its first rename sent nothing, and a dry run writes none.
+    if (summary.ticketRefused && !summary.journalPath.isEmpty())
         Print(stderr, QCoreApplication::translate(
                           "lumeran-cli",
                           "lumeran-cli: your Kerberos ticket has expired or is missing, so the directory refused the "
                           "renames that follow it. Get a new ticket with kinit, then undo the pass from its journal, or "
                           "run a new pass on the record lines not renamed.\n"));
+    else if (summary.ticketRefused)
+        Print(stderr, QCoreApplication::translate(
+                          "lumeran-cli",
+                          "lumeran-cli: your Kerberos ticket has expired or is missing, so the directory refused the "
+                          "renames. Get a new ticket with kinit, then run the pass again.\n"));
     if (!summary.journalError.isEmpty())
         return kExitFailure;
     // A signal that came once every rename was sent stopped nothing, yet the pass ended on

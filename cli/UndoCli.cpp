@@ -68,7 +68,15 @@ int RunUndoCli(const QStringList& arguments)
         Print(stderr, QStringLiteral("lumeran-cli: ") + why.arg(source) + u'\n');
         return kExitFailure;
     }
-    const bool fromHeader = !parser.isSet(server) && parsed.server;
+    if (parsed.lastLineCut)
+        Print(stderr, QCoreApplication::translate("lumeran-cli",
+                                                  "lumeran-cli: the last line of %1 is cut short, as when its pass "
+                                                  "ends while writing it: it is read as far as it goes (an outcome cut "
+                                                  "short counts as none, and its object is looked up)\n")
+                          .arg(source));
+    // A server other than the one the pass renamed on may explain the failures.
+    const bool otherServer = parser.isSet(server) && parsed.server
+        && parser.value(server).compare(*parsed.server, Qt::CaseInsensitive) != 0;
     // The default server is looked up only when neither the option nor the journal names one.
     const QString serverName = parser.isSet(server) ? parser.value(server)
         : parsed.server                             ? *parsed.server
@@ -87,11 +95,11 @@ int RunUndoCli(const QStringList& arguments)
                          : RunJournaledUndo(parser.value(journal), QFileInfo(source).absoluteFilePath(), serverName,
                                             parsed, log, progress, options);
     const int status = ReportPass(summary, options.dryRun, stop.received());
-    if (fromHeader && summary.failed > 0)
+    if (otherServer && summary.failed > 0)
         Print(stderr, QCoreApplication::translate("lumeran-cli",
-                                                  "lumeran-cli: the server was %1, as the journal's header names it; "
-                                                  "--server names another\n")
-                          .arg(serverName));
+                                                  "lumeran-cli: the pass renamed on %1, as the journal's header names "
+                                                  "it; --server named %2\n")
+                          .arg(*parsed.server, serverName));
     return status;
 }
 

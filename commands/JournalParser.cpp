@@ -1,6 +1,7 @@
 #include "commands/JournalParser.h"
 
 #include "commands/ResultLines.h"
+#include "text/DistinguishedName.h"
 #include "text/Fields.h"
 
 #include <QHash>
@@ -14,7 +15,6 @@ namespace {
 
 const QString kArrow = QStringLiteral("\" -> \"");
 const QString kIdentityPrefix = QStringLiteral("# objectGUID ");
-const QString kUncertainCode = QStringLiteral("(Code : 0x800705B4)");
 
 // "# objectGUID <identity> "dn"": the DN and the identity.
 std::optional<std::pair<QString, QString>> ParseIdentityLine(const QString& line)
@@ -77,7 +77,8 @@ std::optional<QString> HeaderValue(const QString& line, const QString& key)
 
 QString IdentityLine(const QString& dn, const QString& identity)
 {
-    return QStringLiteral("# objectGUID %1 \"%2\"").arg(identity, dn);
+    // As the [MOVING] line that follows writes the DN, which pairs them.
+    return QStringLiteral("# objectGUID %1 \"%2\"").arg(identity, DnForLogLine(dn));
 }
 
 QStringView WithoutZeroPadding(QStringView text)
@@ -113,7 +114,8 @@ ParsedJournal ParseJournal(QStringView text)
         if (it->isEmpty())
             open.erase(it);
     };
-    for (const QString& line : SplitTextLines(WithoutZeroPadding(text))) {
+    const QStringView written = WithoutZeroPadding(text);
+    for (const QString& line : SplitTextLines(written)) {
         if (std::exchange(firstLine, false) && line == kJournalTitle)
             journal.titled = true;
         if (inHeader && line.startsWith(u'#') && !line.startsWith(QStringLiteral("##"))) {
@@ -167,9 +169,15 @@ ParsedJournal ParseJournal(QStringView text)
             }
             chosen = std::max(chosen, index);
         }
-        if (chosen >= 0)
-            close(chosen, line.endsWith(kUncertainCode) ? JournalRename::Outcome::Uncertain : JournalRename::Outcome::Error);
+        if (chosen >= 0) {
+            // The code tells, not the message, which is in the language of whoever ran the pass.
+            const std::optional<HRESULT> status = ErrorLineStatus(line);
+            close(chosen, status && IsUncertainOutcome(*status) ? JournalRename::Outcome::Uncertain
+                                                                : JournalRename::Outcome::Error);
+        }
     }
+    // A pass ends each line it writes; a saved log may end without one.
+    journal.lastLineCut = journal.titled && !written.isEmpty() && written.back() != u'\n' && written.back() != u'\r';
     return journal;
 }
 

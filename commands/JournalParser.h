@@ -39,7 +39,9 @@ inline const QString kNoIdentity = QStringLiteral("none");
 inline const QString kJournalInFlightKey = QStringLiteral("in flight");
 
 struct JournalRename {
-    // Uncertain: sent and never answered (0x800705B4); the server may have made it.
+    // Uncertain: sent and never answered (IsUncertainOutcome: out of time, or the
+    // connection lost); the server may have made it. Error: any other [ERROR] line, a
+    // rename the server refused or one never sent.
     enum class Outcome { None, Ok, Error, Uncertain };
     QString oldDn;
     QString newDn;
@@ -61,6 +63,9 @@ struct ParsedJournal {
     bool recordsIdentities = false; // the header says every rename has its identity line
     bool separator = false;        // it holds the separator line a pass starts with
     int identityLines = 0;
+    // A journal (titled) whose text ends inside a line: its pass ended while writing it.
+    // The line is read as far as it goes; an outcome line cut short counts as none.
+    bool lastLineCut = false;
 };
 
 // A journal a crash left behind ends in the zeros written ahead of its lines; they are

@@ -7,6 +7,8 @@
 #include "text/DistinguishedName.h"
 #include "text/Fields.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <optional>
 
@@ -15,11 +17,20 @@ namespace lumeran {
 namespace {
 
 // Our words: the directory's own "no such object" would not say that the object was
-// only looked for, and left alone.
-const QString kGoneMessage = QStringLiteral(
-    "the object is under neither name: renamed or deleted since the pass, left as it is");
-const QString kReplacedMessage = QStringLiteral(
-    "another object is under the new name now: the one the pass renamed was moved or renamed since, left as it is");
+// only looked for, and left alone. In the interface language: a journal's reader goes by
+// the code alone.
+QString GoneMessage()
+{
+    return QCoreApplication::translate(
+        "UndoCommand", "the object is under neither name: renamed or deleted since the pass, left as it is");
+}
+
+QString ReplacedMessage()
+{
+    return QCoreApplication::translate("UndoCommand",
+                                       "another object is under the new name now: the one the pass renamed was moved "
+                                       "or renamed since, left as it is");
+}
 // HRESULT_FROM_WIN32(ERROR_INVALID_DATA): the line itself is refused.
 constexpr HRESULT kRefusedLine = HRESULT(0x8007000Du);
 
@@ -29,13 +40,16 @@ QString WhyNoPassWroteIt(const JournalRename& rename, bool recordsIdentities)
 {
     const QString cn = QStringLiteral("CN=");
     if (!rename.oldDn.startsWith(cn) || !rename.newDn.startsWith(cn))
-        return QStringLiteral("a pass renames only names that start with CN=, nothing done");
+        return QCoreApplication::translate("UndoCommand", "a pass renames only names that start with CN=, nothing done");
     if (GetParentDN(rename.oldDn, 1) != GetParentDN(rename.newDn, 1))
-        return QStringLiteral("the two names are in different containers, and a pass never moves an object, nothing done");
+        return QCoreApplication::translate(
+            "UndoCommand", "the two names are in different containers, and a pass never moves an object, nothing done");
     if (EqualIgnoringAsciiCase(FirstRdnValue(rename.oldDn), FirstRdnValue(rename.newDn)))
-        return QStringLiteral("the two names are the same, and a pass renames only a name that changes, nothing done");
-    if (recordsIdentities && rename.identity.isEmpty() && rename.outcome != JournalRename::Outcome::Error)
-        return QStringLiteral("the journal holds no identity for this object, so the pass did not rename it, nothing done");
+        return QCoreApplication::translate(
+            "UndoCommand", "the two names are the same, and a pass renames only a name that changes, nothing done");
+    if (recordsIdentities && rename.identity.isEmpty())
+        return QCoreApplication::translate(
+            "UndoCommand", "the journal holds no identity for this object, so the pass did not rename it, nothing done");
     return {};
 }
 
@@ -68,7 +82,7 @@ RenamePipeline::Verdict Judge(const JournalRename& rename, const QList<RenamePip
             alreadyBack = true;
         } else {
             failure = kNoSuchObject;
-            message = kReplacedMessage;
+            message = ReplacedMessage();
         }
     } else if (atNew.status == 0) {
         // Without an identity, an outcome other than [OK] may be a rename never made onto
@@ -86,7 +100,7 @@ RenamePipeline::Verdict Judge(const JournalRename& rename, const QList<RenamePip
             alreadyBack = true;
         else if (atOld.status == 0 || atOld.status == kNoSuchObject) {
             failure = kNoSuchObject;
-            message = kGoneMessage;
+            message = GoneMessage();
         } else {
             failure = atOld.status;
         }
@@ -114,8 +128,8 @@ RenamePipeline::Verdict Judge(const JournalRename& rename, const QList<RenamePip
 PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, LogLines& log,
                            ProgressIndicator& progress, const UndoOptions& options)
 {
-    // Every rename the journal holds, last first: one whose outcome is not [OK] may have
-    // been made all the same (the answer never came), so each is looked up.
+    // Every rename the journal holds, last first: one that may have been made (its [OK],
+    // an uncertain outcome, or none) is looked up; one the server refused was not made.
     const QList<JournalRename> undone(journal.renames.crbegin(), journal.renames.crend());
     PassWalk walk;
     walk.server = server;
@@ -123,9 +137,8 @@ PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, 
     walk.notAttemptedFrom = [&](int first) { return walk.items - first; };
     walk.decide = [&](RenamePipeline& pipeline, int index, PassSummary& summary) {
         const JournalRename& rename = undone.at(index);
-        // A pass that keeps identities sends no rename before its object's identity
-        // is kept: one failed without it was never sent.
-        if (journal.recordsIdentities && rename.identity.isEmpty() && rename.outcome == JournalRename::Outcome::Error) {
+        // A definite failure (refused, or never sent) changed nothing: nothing to undo.
+        if (rename.outcome == JournalRename::Outcome::Error) {
             pipeline.decided(index, {}, Tally::Skipped);
             return;
         }

@@ -20,10 +20,11 @@ struct UndoOptions : PassOptions {};
 // keeps them), for an object under neither name, and for another object than the one
 // the pass renamed under the new name (told by the identity the journal kept). A
 // journal without identities is undone by the rest of the rules; a rename without
-// [OK] there is undone only when the old name is free. A failed rename of a journal
-// that keeps identities and holds none for it was never sent: it counts as skipped.
-// A rename never answered (uncertain) is checked like any other. Each look-up waits
-// for the renames in flight that touch its names.
+// [OK] there is undone only when the old name is free. A rename whose outcome is a
+// definite failure ([ERROR] with a code that IsUncertainOutcome does not name) changed
+// nothing: it counts as skipped, and is not looked up. A rename never answered
+// (uncertain) is checked like one with [OK]. Each look-up waits for the renames in
+// flight that touch its names.
 PassSummary RunUndoCommand(const QString& server, const ParsedJournal& journal, LogLines& log,
                            ProgressIndicator& progress, const UndoOptions& options = {});
 

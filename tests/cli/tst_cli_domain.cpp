@@ -455,15 +455,23 @@ void TestCliDomain::controllerGoesAwayDuringAPass_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("formula");
-    QTest::newRow("stopped") << Fault::Stopped << u"Stopped %USER_ID%"_s;
-    QTest::newRow("frozen") << Fault::Frozen << u"Frozen %USER_ID%"_s;
-    QTest::newRow("dropping packets") << Fault::DroppingPackets << u"Dropped %USER_ID%"_s;
+    // What a rename in flight that never got its answer says: the connection lost when
+    // the controller stopped, no answer in time when it went silent.
+    QTest::addColumn<QString>("uncertain");
+    const QString lost = u"The connection to the server was lost before it answered; it may have made the change all "
+                         "the same. (Code : 0x800704D4)"_s;
+    const QString silent
+        = u"The server did not answer in the time allowed; it may have made the change all the same. (Code : 0x800705B4)"_s;
+    QTest::newRow("stopped") << Fault::Stopped << u"Stopped %USER_ID%"_s << lost;
+    QTest::newRow("frozen") << Fault::Frozen << u"Frozen %USER_ID%"_s << silent;
+    QTest::newRow("dropping packets") << Fault::DroppingPackets << u"Dropped %USER_ID%"_s << silent;
 }
 
 void TestCliDomain::controllerGoesAwayDuringAPass()
 {
     QFETCH(Fault, fault);
     QFETCH(QString, formula);
+    QFETCH(QString, uncertain);
     const CliRun before = search();
     QVERIFY(before.lines.size() >= 100);
     QProcess cli;
@@ -493,12 +501,11 @@ void TestCliDomain::controllerGoesAwayDuringAPass()
     QCOMPARE(oks.size() + errors.size(), before.lines.size()); // an outcome for every record
     // Once the controller is gone, every later object fails: no success after the first failure.
     QVERIFY(lines.lastIndexOf(oks.last()) < lines.indexOf(errors.first()));
-    // A rename that went unanswered is uncertain, and says so; the others were not sent.
+    // A rename that went unanswered is uncertain, and says why; the others were not sent.
     // At most the renames a pass keeps in flight went unanswered.
-    static const QRegularExpression uncertain(uR"(^\[ERROR\]  "[^"]+" / .*may have made the change.* \(Code : 0x800705B4\)$)"_s);
-    QVERIFY(errors.filter(u"(Code : 0x800705B4)"_s).size() <= 32);
+    QVERIFY(errors.filter(u"may have made the change"_s).size() <= 32);
     for (const QString& line : errors)
-        QVERIFY2(line.endsWith(u"(Code : 0x8007203A)"_s) || uncertain.match(line).hasMatch(), qPrintable(line));
+        QVERIFY2(line.endsWith(u"(Code : 0x8007203A)"_s) || line.endsWith(u"\" / "_s + uncertain), qPrintable(line));
     QVERIFY(errors.last().endsWith(u"(Code : 0x8007203A)"_s));
 
     // Once it answers again, a new pass over a new search finishes with no error.

@@ -102,6 +102,11 @@ private Q_SLOTS:
     void journalDiskFills_data();
     void journalDiskFills();
     void ticketLostDuringThePass();
+    void noTicketNoJournalNamed();
+    void undoSaysTheLastLineWasCut();
+    void undoServerNote_data();
+    void undoServerNote();
+    void handMadeLineHoldingANul();
 
 private:
     QStringList search();
@@ -308,12 +313,11 @@ void TestJournalDomain::undoRefusesWhatNoPassDid()
     QCOMPARE(undo.exitCode, 1);
     QVERIFY2((undo.lines.join(u'\n') + undo.errors).contains(filled(said)), qPrintable(undo.lines.join(u'\n') + undo.errors));
     if (kind == u"forged"_s) {
-        // The real rename is undone, the forged line changes nothing; the failure names
-        // the server the journal's header gave.
+        // The real rename is undone, the forged line changes nothing; the server was the
+        // header's own, so the summary says nothing of servers.
         QCOMPARE(Matching(undo.lines, u"[OK]"_s), QStringList{u"[OK]     \""_s + user1 + u'"'});
         QCOMPARE(Matching(undo.lines, u"[MOVING]"_s).size(), 1);
-        QVERIFY2(undo.errors.contains(u"the server was %1, as the journal's header names it"_s.arg(domain_.server)),
-                 qPrintable(undo.errors));
+        QVERIFY2(!undo.errors.contains(u"header names"_s), qPrintable(undo.errors));
         QCOMPARE(Names(search()), Names(before));
         return;
     }
@@ -479,9 +483,17 @@ void TestJournalDomain::dryRunPredictsTheRealPassClashes()
     QCOMPARE(pass.exitCode, 1);
     QVERIFY(Matching(pass.lines, u"[ERROR]"_s).size() > before.size() / 2);
     QCOMPARE(dry.lines, pass.lines.filter(QRegularExpression(u"^(?!\\[OK\\])"_s)));
-    QCOMPARE(RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(u"clash-undo.journal"_s), dir_.filePath(u"clash.journal"_s)})
-                 .exitCode,
-             0);
+    // The renames the directory refused changed nothing: the undo passes over them, with
+    // no look-up and no failure.
+    const CliRun undo
+        = RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(u"clash-undo.journal"_s), dir_.filePath(u"clash.journal"_s)});
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(Matching(undo.lines, u"[ERROR]"_s), QStringList());
+    QCOMPARE(Matching(undo.lines, u"[-----]"_s), QStringList());
+    QVERIFY2(undo.errors.contains(u"%1 renamed, 0 unchanged, 0 failed, %2 lines skipped"_s
+                                      .arg(Matching(pass.lines, u"[OK]"_s).size())
+                                      .arg(Matching(pass.lines, u"[ERROR]"_s).size())),
+             qPrintable(undo.errors));
     QCOMPARE(Names(search()), Names(before));
 }
 
@@ -637,17 +649,129 @@ void TestJournalDomain::ticketLostDuringThePass()
     const QStringList refused
         = failed.filter(u"/ No Kerberos ticket is available for your account. (Code : 0x8009030E)"_s);
     // The renames in flight when the session ended (32 at most) never got their answer:
-    // uncertain, as the server may have made them.
-    const QStringList uncertain = failed.filter(u"(Code : 0x800705B4)"_s);
+    // uncertain, as the server may have made them; the connection was lost, no time-out.
+    const QStringList uncertain
+        = failed.filter(u"/ The connection to the server was lost before it answered; it may have made the change all "
+                        "the same. (Code : 0x800704D4)"_s);
     QVERIFY2(uncertain.size() <= 32 && refused.size() + uncertain.size() >= failed.size() - 1
                  && refused.size() > before.size() / 2,
              qPrintable(failed.join(u'\n')));
+    QCOMPARE(failed.filter(u"(Code : 0x800705B4)"_s), QStringList());
     QCOMPARE(Matching(lines, u"[OK]"_s).size() + failed.size(), before.size());
     QVERIFY2(errors.contains(u"kinit"_s), qPrintable(errors));
 
     const CliRun undo = RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(u"ticket-undo.journal"_s), journal});
     QCOMPARE(undo.exitCode, 0);
     QCOMPARE(Names(search()), Names(before));
+}
+
+// A pass that starts without a ticket sends nothing and writes no journal: its summary
+// names none.
+void TestJournalDomain::noTicketNoJournalNamed()
+{
+    const QStringList before = search();
+    const QString state = dir_.filePath(u"no-ticket-state"_s);
+    QProcessEnvironment environment = Environment(u"XDG_STATE_HOME"_s, state);
+    environment.insert(u"KRB5CCNAME"_s, u"FILE:"_s + dir_.filePath(u"no-such-ticket"_s));
+    const CliRun pass = RunCli({u"rename"_s, u"--formula"_s, u"T %USER_ID%"_s}, before.mid(0, 5).join(u'\n'), environment);
+    QCOMPARE(pass.exitCode, 1);
+    QCOMPARE(Matching(pass.lines, u"[OK]"_s), QStringList());
+    QCOMPARE(QDir(state + u"/lumeran/journal"_s).entryList(QDir::Files), QStringList());
+    QVERIFY2(pass.errors.contains(u"kinit"_s), qPrintable(pass.errors));
+    QVERIFY2(!pass.errors.contains(u"journal"_s), qPrintable(pass.errors));
+    QCOMPARE(search(), before);
+}
+
+// The pass was killed while it wrote its last line: the undo says so, and undoes the rest.
+void TestJournalDomain::undoSaysTheLastLineWasCut()
+{
+    const QStringList before = search();
+    const QString journal = dir_.filePath(u"cut.journal"_s);
+    QCOMPARE(RunCli({u"rename"_s, u"--journal"_s, journal, u"--formula"_s, u"Cut %USER_ID%"_s}, before.mid(0, 3).join(u'\n'))
+                 .exitCode,
+             0);
+    QFile file(journal);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.endsWith("\"\n"));
+    QVERIFY(file.resize(text.size() - 12)); // the last [OK] line, cut in its DN
+    file.close();
+
+    const CliRun undo = RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(u"cut-undo.journal"_s), journal});
+    QCOMPARE(undo.exitCode, 0);
+    QVERIFY2(undo.errors.contains(u"the last line of %1 is cut short"_s.arg(journal)), qPrintable(undo.errors));
+    // The rename whose [OK] was cut is looked up, and undone, as the others.
+    QCOMPARE(Matching(undo.lines, u"[OK]"_s).size(), 3);
+    QCOMPARE(Names(search()), Names(before));
+
+    // A whole journal says nothing of it.
+    const CliRun again = RunCli({u"undo"_s, u"--dry-run"_s, dir_.filePath(u"cut-undo.journal"_s)});
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(!again.errors.contains(u"cut short"_s), qPrintable(again.errors));
+}
+
+void TestJournalDomain::undoServerNote_data()
+{
+    QTest::addColumn<QString>("server"); // --server, none when empty; %S the header's
+    QTest::addColumn<bool>("noted");
+    QTest::newRow("the header's") << QString() << false;
+    QTest::newRow("the same, named") << u"%S"_s << false;
+    QTest::newRow("another") << u"127.0.0.1:1"_s << true;
+}
+
+// The server note of a failed undo appears only when --server named another server than
+// the journal's header.
+void TestJournalDomain::undoServerNote()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, noted);
+    const QString journal = dir_.filePath(u"note.journal"_s);
+    if (!QFile::exists(journal)) {
+        const QString user1 = u"CN=user00001,"_s + domain_.base;
+        QCOMPARE(RunCli({u"rename"_s, u"--journal"_s, journal, u"--formula"_s, u"N u00001"_s}, u"T;G;S;u00001;"_s + user1)
+                     .exitCode,
+                 0);
+        QCOMPARE(renameTo(u"CN=N u00001,"_s + domain_.base, u"user00001"_s), 0);
+        // A line no pass writes: a failure whatever the server.
+        QFile file(journal);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(u"[MOVING] \"OU=Gone,%1\" -> \"%2\"\n[OK]     \"%2\"\n"_s.arg(domain_.domainDn, domain_.base).toUtf8());
+    }
+    QStringList arguments{u"undo"_s, u"--dry-run"_s};
+    if (!server.isEmpty())
+        arguments << u"--server"_s << QString(server).replace(u"%S"_s, domain_.server);
+    const CliRun undo = RunCli(arguments << journal);
+    QCOMPARE(undo.exitCode, 1);
+    QCOMPARE(undo.errors.contains(u"lumeran-cli: the pass renamed on %1, as the journal's header names it; --server "
+                                  "named 127.0.0.1:1"_s.arg(domain_.server)),
+             noted);
+    QCOMPARE(undo.errors.contains(u"header names"_s), noted);
+}
+
+// A hand-made line holding a raw NUL: undo refuses it, and its output shows the name as
+// the log does, without the NUL.
+void TestJournalDomain::handMadeLineHoldingANul()
+{
+    const QString journal = dir_.filePath(u"nul.journal"_s);
+    QFile file(journal);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QString name = u"OU=a"_s + QChar(0) + u"b,"_s + domain_.base;
+    file.write((QString(112, u'#') + u"\n[MOVING] \""_s + name + u"\" -> \"CN=x,"_s + domain_.base + u"\"\n[OK]     \"CN=x,"_s
+                + domain_.base + u"\"\n"_s)
+                   .toUtf8());
+    file.close();
+    for (const QString& run : {u"--dry-run"_s, u"--journal"_s}) {
+        QStringList arguments{u"undo"_s, run};
+        if (run == u"--journal"_s)
+            arguments << dir_.filePath(u"nul-undo.journal"_s);
+        const CliRun undo = RunCli(arguments << journal);
+        QCOMPARE(undo.exitCode, 1);
+        QVERIFY2(!undo.lines.join(u'\n').contains(QChar(0)), qPrintable(undo.lines.join(u'\n')));
+        QCOMPARE(Matching(undo.lines, u"[ERROR]"_s),
+                 QStringList{u"[ERROR]  \"OU=a\\00b,"_s + domain_.base
+                             + u"\" / a pass renames only names that start with CN=, nothing done (Code : 0x8007000D)"_s});
+    }
+    QVERIFY(!ReadText(dir_.filePath(u"nul-undo.journal"_s)).contains(QChar(0)));
 }
 
 QTEST_GUILESS_MAIN(TestJournalDomain)

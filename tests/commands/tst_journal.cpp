@@ -6,6 +6,7 @@
 #include "commands/JournaledPass.h"
 #include "commands/JournalParser.h"
 #include "commands/RenameJournal.h"
+#include "commands/ResultLines.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/JournalHome.h"
 
@@ -87,6 +88,10 @@ private Q_SLOTS:
     void init();
     void parsing_data();
     void parsing();
+    void lastLineCut_data();
+    void lastLineCut();
+    void resultLinesShowNamesAsTheLogDoes_data();
+    void resultLinesShowNamesAsTheLogDoes();
     void journalHoldsEveryResultLineAndEachMoveBeforeItsRename();
     void noJournalNoRename_data();
     void noJournalNoRename();
@@ -173,6 +178,16 @@ void TestJournal::parsing_data()
                + u"\n[ERROR]  \"CN=b,OU=x\" / The server did not answer in the time allowed. (Code : 0x800705B4)\n"_s
                + u"[ERROR]  \"CN=d,OU=x\" / The server did not answer in the time allowed. (Code : 0x800705B4)\n"_s
         << u"-"_s << QStringList{u"CN=a,OU=x>CN=b,OU=x uncertain"_s, u"CN=c,OU=x>CN=d,OU=x uncertain"_s};
+    // The code tells, whatever the language of the message before it.
+    QTest::newRow("interleaved: a connection lost before the answers, in French")
+        << inFlight + moveAB + u'\n' + moveCD
+               + u"\n[ERROR]  \"CN=b,OU=x\" / La connexion au serveur a \u00E9t\u00E9 perdue. (Code : 0x800704D4)\n"_s
+               + u"[ERROR]  \"CN=d,OU=x\" / Le serveur n'a pas r\u00E9pondu. (Code : 0x800705B4)\n"_s
+        << u"-"_s << QStringList{u"CN=a,OU=x>CN=b,OU=x uncertain"_s, u"CN=c,OU=x>CN=d,OU=x uncertain"_s};
+    QTest::newRow("an uncertain message with another code is a failure")
+        << moveAB + u"\n[ERROR]  \"CN=b,OU=x\" / The server did not answer in the time allowed. (Code : 0x80070005)\n"_s
+               + moveCD + u"\n[ERROR]  \"CN=d,OU=x\" / No answer. (Code : 0x800705b4)\n"_s
+        << u"-"_s << QStringList{u"CN=a,OU=x>CN=b,OU=x error"_s, u"CN=c,OU=x>CN=d,OU=x error"_s};
     QTest::newRow("interleaved: a name that holds \" / \"")
         << inFlight + u"[MOVING] \"CN=a,OU=x\" -> \"CN=b\\\" / \\\"c,OU=x\"\n[ERROR]  \"CN=b\\\" / \\\"c,OU=x\" / No. (Code : 0x80070005)\n"_s
         << u"-"_s << QStringList{u"CN=a,OU=x>CN=b\\\" / \\\"c,OU=x error"_s};
@@ -192,6 +207,65 @@ void TestJournal::parsing()
     const ParsedJournal journal = ParseJournal(text);
     QCOMPARE(journal.server.value_or(u"-"_s), server);
     QCOMPARE(Described(journal), renames);
+}
+
+void TestJournal::lastLineCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    const QString header = u"# Lumeran rename journal\n# server: dc01\n"_s + QString(112, u'#') + u'\n';
+    const QString moveAB = u"[MOVING] \"CN=a,OU=x\" -> \"CN=b,OU=x\""_s;
+    QTest::newRow("every line ended") << header + moveAB + u"\n[OK]     \"CN=b,OU=x\"\n"_s << false;
+    QTest::newRow("CRLF") << QString(header + moveAB + u"\n[OK]     \"CN=b,OU=x\"\n"_s).replace(u"\n"_s, u"\r\n"_s)
+                          << false;
+    QTest::newRow("an outcome cut") << header + moveAB + u"\n[OK]     \"CN=b,O"_s << true;
+    QTest::newRow("a [MOVING] line cut") << header + moveAB.left(20) << true;
+    QTest::newRow("cut, then a crash's zero padding") << header + moveAB + QString(300, QChar(0)) << true;
+    QTest::newRow("ended, then zero padding") << header + moveAB + u'\n' + QString(300, QChar(0)) << false;
+    // A log saved from the window may end without a line end: no pass wrote it line by line.
+    QTest::newRow("a saved log without its last line end")
+        << u"Mr;A;B;a;CN=a,OU=x\n"_s + QString(112, u'#') + u'\n' + moveAB << false;
+}
+
+void TestJournal::lastLineCut()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    QCOMPARE(ParseJournal(text).lastLineCut, cut);
+}
+
+void TestJournal::resultLinesShowNamesAsTheLogDoes_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("NUL") << QString(u"CN=a\0b,OU=x"_s) << u"CN=a\\00b,OU=x"_s;
+    QTest::newRow("line feed") << u"CN=a\nb,OU=x"_s << u"CN=a\\0Ab,OU=x"_s;
+    QTest::newRow("carriage return, escaped") << u"CN=a\\\rb,OU=x"_s << u"CN=a\\0Db,OU=x"_s;
+    QTest::newRow("line separator") << u"CN=a\u2028b,OU=x"_s << u"CN=a\\E2\\80\\A8b,OU=x"_s;
+    QTest::newRow("plain") << u"CN=Doe\\, John,OU=x"_s << u"CN=Doe\\, John,OU=x"_s;
+}
+
+// Whatever a hand-made journal holds, a result line is one line without a NUL, its DNs
+// as the log writes them; undo's own refusal of such a line included.
+void TestJournal::resultLinesShowNamesAsTheLogDoes()
+{
+    QFETCH(QString, raw);
+    QFETCH(QString, shown);
+    QCOMPARE(UnchangedLine(raw), u"[-----] "_s + shown);
+    QCOMPARE(MovingLine(raw, raw), u"[MOVING] \"%1\" -> \"%1\""_s.arg(shown));
+    QCOMPARE(OkLine(raw), u"[OK]     \"%1\""_s.arg(shown));
+    QCOMPARE(ErrorLine(raw, u"No."_s, platform::HRESULT(0x80070005u)), u"[ERROR]  \"%1\" / No. (Code : 0x80070005)"_s.arg(shown));
+    QCOMPARE(IdentityLine(raw, u"none"_s), u"# objectGUID none \"%1\""_s.arg(shown));
+
+    // Not a CN: refused without a look-up.
+    ParsedJournal journal;
+    journal.renames << JournalRename{u"OU="_s + raw, u"OU=n,OU=x"_s, JournalRename::Outcome::Ok, {}};
+    ListLog log;
+    UndoOptions dryRun;
+    dryRun.dryRun = true;
+    RunUndoCommand(u"srv"_s, journal, log, progress_, dryRun);
+    QCOMPARE(log.lines_.size(), 2);
+    QVERIFY2(log.lines_.at(1).startsWith(u"[ERROR]  \"OU="_s + shown + u"\" / "_s), qPrintable(log.lines_.at(1)));
 }
 
 void TestJournal::journalHoldsEveryResultLineAndEachMoveBeforeItsRename()
@@ -366,22 +440,23 @@ void TestJournal::undoChecksEachObjectFirst()
                          + move(u"e"_s, u"e new"_s) + u"[OK]     \"%1\"\n"_s.arg(Dn(u"e new"_s));
     ListLog log;
     const PassSummary summary = RunUndoCommand(u"srv"_s, ParseJournal(text), log, progress_);
-    // d's rename failed: it may have been made all the same, so it is looked up too.
+    // d's rename was refused: it changed nothing, and is not looked up.
     QCOMPARE(log.lines_, (QStringList{QString(112, u'#'),
                                       u"[ERROR]  \"%1\" / the object is under neither name: renamed or deleted since "
                                       "the pass, left as it is (Code : 0x80072030)"_s.arg(Dn(u"e new"_s)),
-                                      u"[-----] "_s + Dn(u"d"_s),
                                       u"[-----] "_s + Dn(u"c"_s),
                                       u"[MOVING] \"%1\" -> \"%2\""_s.arg(Dn(u"b new"_s), Dn(u"b"_s)),
                                       u"[OK]     \"%1\""_s.arg(Dn(u"b"_s)),
                                       u"[MOVING] \"%1\" -> \"%2\""_s.arg(Dn(u"a new"_s), Dn(u"a"_s)),
                                       u"[OK]     \"%1\""_s.arg(Dn(u"a"_s))}));
     QCOMPARE(summary.renamed, 2);
-    QCOMPARE(summary.unchanged, 2);
+    QCOMPARE(summary.unchanged, 1);
     QCOMPARE(summary.failed, 1);
-    QCOMPARE(summary.skipped, 0);
+    QCOMPARE(summary.skipped, 1);
     QCOMPARE(objects_.moves.size(), size_t(2));
     QCOMPARE(objects_.moves.front().newName, u"CN=b"_s);
+    for (const auto& bind : objects_.binds)
+        QVERIFY2(!bind.path.contains(u"CN=d"_s), qPrintable(bind.path));
 }
 
 void TestJournal::dryRunPredictsTheRealPassErrors()
