@@ -374,6 +374,10 @@
         <source>The server&apos;s certificate is not trusted: it does not pass this computer&apos;s certificate check, so the TLS connection was refused.</source>
         <translation>Le certificat du serveur n&apos;est pas reconnu : il ne passe pas la vérification des certificats de cet ordinateur, la connexion TLS a donc été refusée.</translation>
     </message>
+    <message>
+        <source>The connection to the server was lost before it answered; it may have made the change all the same.</source>
+        <translation>La connexion au serveur a été perdue avant sa réponse ; il a pu faire la modification malgré tout.</translation>
+    </message>
 </context>
 <context>
     <name>SummaryLine</name>
@@ -444,6 +448,33 @@ reçoivent leur réponse et sont écrits, et le code de sortie est 130. Fermer l
 console l&apos;arrête de même ; Windows termine alors le programme (code 0xC000013A) une fois
 ces renommages écrits.
 </translation>
+    </message>
+</context>
+<context>
+    <name>UndoCommand</name>
+    <message>
+        <source>the object is under neither name: renamed or deleted since the pass, left as it is</source>
+        <translation>l&apos;objet ne porte aucun des deux noms : renommé ou supprimé depuis le passage, laissé tel quel</translation>
+    </message>
+    <message>
+        <source>another object is under the new name now: the one the pass renamed was moved or renamed since, left as it is</source>
+        <translation>un autre objet porte maintenant le nouveau nom : celui que le passage a renommé a été déplacé ou renommé depuis, laissé tel quel</translation>
+    </message>
+    <message>
+        <source>a pass renames only names that start with CN=, nothing done</source>
+        <translation>un passage ne renomme que des noms qui commencent par CN=, rien n&apos;est fait</translation>
+    </message>
+    <message>
+        <source>the two names are in different containers, and a pass never moves an object, nothing done</source>
+        <translation>les deux noms sont dans des conteneurs différents, et un passage ne déplace jamais un objet, rien n&apos;est fait</translation>
+    </message>
+    <message>
+        <source>the two names are the same, and a pass renames only a name that changes, nothing done</source>
+        <translation>les deux noms sont identiques, et un passage ne renomme qu&apos;un nom qui change, rien n&apos;est fait</translation>
+    </message>
+    <message>
+        <source>the journal holds no identity for this object, so the pass did not rename it, nothing done</source>
+        <translation>le journal ne contient aucune identité pour cet objet, le passage ne l&apos;a donc pas renommé, rien n&apos;est fait</translation>
     </message>
 </context>
 <context>
@@ -562,12 +593,6 @@ Chaque passage tient un journal, un fichier par passage, dans le répertoire des
     <message>
         <source>%1 is neither a rename journal nor the log of a rename pass: nothing undone</source>
         <translation>%1 n&apos;est ni un journal de renommage ni le log d&apos;un passage : rien n&apos;est annulé</translation>
-    </message>
-    <message>
-        <source>lumeran-cli: the server was %1, as the journal&apos;s header names it; --server names another
-</source>
-        <translation>lumeran-cli : le serveur était %1, celui que nomme l&apos;en-tête du journal ; --server en désigne un autre
-</translation>
     </message>
     <message>
         <source>--in-flight needs a whole number from 1 up</source>
@@ -750,6 +775,24 @@ Chaque vrai passage (et chaque annulation) tient un journal, un fichier par pass
 par son heure de début (UTC), dans le répertoire des journaux :
 %2&apos;lumeran-cli search --help&apos;, &apos;lumeran-cli rename --help&apos; et &apos;lumeran-cli undo --help&apos;
 en disent plus.
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: your Kerberos ticket has expired or is missing, so the directory refused the renames. Get a new ticket with kinit, then run the pass again.
+</source>
+        <translation>lumeran-cli : votre ticket Kerberos a expiré ou manque, l&apos;annuaire a donc refusé les renommages. Obtenez un nouveau ticket avec kinit, puis relancez le passage.
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: the last line of %1 is cut short, as when its pass ends while writing it: it is read as far as it goes (an outcome cut short counts as none, and its object is looked up)
+</source>
+        <translation>lumeran-cli : la dernière ligne de %1 est tronquée, comme lorsque son passage s&apos;arrête en l&apos;écrivant : elle est lue aussi loin qu&apos;elle va (un résultat tronqué compte comme absent, et son objet est recherché)
+</translation>
+    </message>
+    <message>
+        <source>lumeran-cli: the pass renamed on %1, as the journal&apos;s header names it; --server named %2
+</source>
+        <translation>lumeran-cli : le passage a eu lieu sur %1, que nomme l&apos;en-tête du journal ; --server a désigné %2
 </translation>
     </message>
 </context>

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void undoSaysTheLastLineWasCut();
     void undoServerNote_data();
     void undoServerNote();
+    void handMadeLineHoldingANul_data();
     void handMadeLineHoldingANul();
 
 private:
@@ -748,10 +749,21 @@ void TestJournalDomain::undoServerNote()
     QCOMPARE(undo.errors.contains(u"header names"_s), noted);
 }
 
-// A hand-made line holding a raw NUL: undo refuses it, and its output shows the name as
-// the log does, without the NUL.
+void TestJournalDomain::handMadeLineHoldingANul_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("English") << u"C.UTF-8"_s << u"a pass renames only names that start with CN=, nothing done"_s;
+    QTest::newRow("French") << u"fr_FR.UTF-8"_s
+                            << u"un passage ne renomme que des noms qui commencent par CN=, rien n'est fait"_s;
+}
+
+// A hand-made line holding a raw NUL: undo refuses it in the user's language, and its
+// output shows the name as the log does, without the NUL.
 void TestJournalDomain::handMadeLineHoldingANul()
 {
+    QFETCH(QString, locale);
+    QFETCH(QString, refusal);
     const QString journal = dir_.filePath(u"nul.journal"_s);
     QFile file(journal);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -764,12 +776,11 @@ void TestJournalDomain::handMadeLineHoldingANul()
         QStringList arguments{u"undo"_s, run};
         if (run == u"--journal"_s)
             arguments << dir_.filePath(u"nul-undo.journal"_s);
-        const CliRun undo = RunCli(arguments << journal);
+        const CliRun undo = RunCli(arguments << journal, {}, Environment(u"LC_ALL"_s, locale));
         QCOMPARE(undo.exitCode, 1);
         QVERIFY2(!undo.lines.join(u'\n').contains(QChar(0)), qPrintable(undo.lines.join(u'\n')));
         QCOMPARE(Matching(undo.lines, u"[ERROR]"_s),
-                 QStringList{u"[ERROR]  \"OU=a\\00b,"_s + domain_.base
-                             + u"\" / a pass renames only names that start with CN=, nothing done (Code : 0x8007000D)"_s});
+                 QStringList{u"[ERROR]  \"OU=a\\00b,"_s + domain_.base + u"\" / "_s + refusal + u" (Code : 0x8007000D)"_s});
     }
     QVERIFY(!ReadText(dir_.filePath(u"nul-undo.journal"_s)).contains(QChar(0)));
 }

@@ -50,6 +50,12 @@ void TestStatusMessages::messages_data()
     QTest::newRow("no answer in time") << 0x800705B4u
         << u"The server did not answer in the time allowed; it may have made the change all the same."_s
         << u"Le serveur n'a pas répondu dans le délai imparti ; il a pu faire la modification malgré tout."_s;
+    QTest::newRow("connection lost") << 0x800704D4u
+        << u"The connection to the server was lost before it answered; it may have made the change all the same."_s
+        << u"La connexion au serveur a été perdue avant sa réponse ; il a pu faire la modification malgré tout."_s;
+    QTest::newRow("connection lost, as a Windows error") << 1236u
+        << u"The connection to the server was lost before it answered; it may have made the change all the same."_s
+        << u"La connexion au serveur a été perdue avant sa réponse ; il a pu faire la modification malgré tout."_s;
     QTest::newRow("local error") << 8251u
         << u"A local error occurred in the directory client (is there a Kerberos ticket?)."_s
         << u"Une erreur locale s'est produite dans le client de l'annuaire (y a-t-il un ticket Kerberos ?)."_s;
