@@ -230,8 +230,9 @@ void TestPipelineDomain::controllerStoppedWithRenamesInFlight()
     QCOMPARE(output.count("[OK]") + output.count("[ERROR]") + output.count("[-----]"), 150);
     if (command == u"rename"_s)
         QCOMPARE(output.count("[MOVING]"), 150);
-    // The renames in flight lost their connection: no time-out happened. Undo looks each
-    // of them up, as the server may have made it.
+    // The renames in flight lost their connection, and say so: no time-out happened. The
+    // undo below looks each of them up, as the server may have made it.
+    QVERIFY2(output.contains("(Code : 0x800704D4)"), output.constData());
     QVERIFY2(!output.contains("(Code : 0x800705B4)"), output.constData());
 
     const CliRun undo = RunCli({u"undo"_s, u"--journal"_s, journal + u".again"_s, journal});

@@ -66,9 +66,8 @@ HRESULT LdapRenames::next()
 {
     const InFlight sent = inFlight_.front();
     inFlight_.pop_front();
-    // Sent on a connection since dropped: its answer will never come. Unless a rename on
-    // it was seen out of time, the connection was lost (the server closed it, or a read
-    // on it found it gone).
+    // Sent on a connection since dropped: its answer will never come, for the reason a
+    // rename or read on it found; else the connection was lost.
     if (layer_.pool.keptConnection(sent.uri) != sent.connection)
         return unanswered_.value(sent.connection, kConnectionLost);
     bool answered = false;
