@@ -34,10 +34,12 @@ void CheckAnyText(const QString& text)
     // The reader drops the zeros a crash leaves at the end, and so does the check.
     const QStringList read = SplitTextLines(WithoutZeroPadding(text));
     const QSet<QString> present(read.cbegin(), read.cend());
+    // As the text writes them: a hand-made line may hold what a pass would write in the hex form.
     for (const JournalRename& rename : journal.renames) {
-        Require(present.contains(MovingLine(rename.oldDn, rename.newDn)), "a rename read stands in the text");
+        Require(present.contains(kMovingPrefix + rename.oldDn + QStringLiteral("\" -> \"") + rename.newDn + u'"'),
+                "a rename read stands in the text");
         if (rename.outcome == JournalRename::Outcome::Ok)
-            Require(present.contains(OkLine(rename.newDn)), "an [OK] read stands in the text");
+            Require(present.contains(kOkPrefix + rename.newDn + u'"'), "an [OK] read stands in the text");
     }
 }
 
@@ -83,6 +85,8 @@ void CheckRoundTrip(const QStringList& parts)
         }
         written << rename;
     }
+    for (const QString& line : std::as_const(lines).mid(2))
+        Require(!HoldsLineEnd(line) && !line.contains(QChar(0)), "a result line is one line without a NUL");
     if (HoldsLineEnd(server))
         return;
     const ParsedJournal journal = ParseJournal(lines.join(u'\n') + u'\n');
@@ -90,7 +94,9 @@ void CheckRoundTrip(const QStringList& parts)
     Require(journal.renames.size() == written.size(), "every rename written reads back");
     for (qsizetype i = 0; i < written.size(); ++i) {
         const JournalRename& read = journal.renames.at(i);
-        Require(read.oldDn == written.at(i).oldDn && read.newDn == written.at(i).newDn, "a rename reads back");
+        // The names as the result lines write them.
+        Require(read.oldDn == DnForLogLine(written.at(i).oldDn) && read.newDn == DnForLogLine(written.at(i).newDn),
+                "a rename reads back");
         Require(read.outcome == written.at(i).outcome, "an outcome reads back");
     }
 }

@@ -82,9 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         Require(next < output.size(), "every object gets a result line");
         const QString& result = output.at(next++);
+        Require(!result.contains(QChar(0)), "a result line holds no NUL");
         const QString oldDn = GetRecordField(line, FieldDN);
-        // The log shows a tab as spaces, in the old DN as in any appended text.
-        const QString shownDn = QString(oldDn).replace(u'\t', QStringLiteral("    "));
+        // A result line shows a DN as the log line writes it: a tab, a NUL, a line break in the hex form.
+        const QString shownDn = DnForLogLine(oldDn);
         if (result.startsWith(QStringLiteral("[-----] "))) {
             Require(result == QStringLiteral("[-----] ") + shownDn, "an unchanged line names the object");
             continue;
