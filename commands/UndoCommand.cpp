@@ -31,6 +31,7 @@ QString ReplacedMessage()
                                        "another object is under the new name now: the one the pass renamed was moved "
                                        "or renamed since, left as it is");
 }
+
 // HRESULT_FROM_WIN32(ERROR_INVALID_DATA): the line itself is refused.
 constexpr HRESULT kRefusedLine = HRESULT(0x8007000Du);
 
