@@ -455,6 +455,11 @@ bool TFichePrincipale::undoJournal(const QString& path)
     const ParsedJournal journal = ParseJournal(text.text);
     if (const QString why = WhyNotUndone(journal); !why.isEmpty())
         throw std::runtime_error(why.arg(QDir::toNativeSeparators(path)).toStdString());
+    if (journal.lastLineCut)
+        Memo->append(QStringLiteral("// ")
+                     + tr("The last line of %1 is cut short, as when its pass ends while writing it: it is read as "
+                          "far as it goes (an outcome cut short counts as none, and its object is looked up).")
+                           .arg(QDir::toNativeSeparators(path)));
     // The server the pass renamed on, as its journal names it.
     const QString server = journal.server ? *journal.server : EServeur->text();
     const QString undoOf = QFileInfo(path).absoluteFilePath();

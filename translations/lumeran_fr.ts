@@ -898,5 +898,9 @@ en disent plus.
         <source>%1, line %2: not text in the file&apos;s encoding, nothing undone</source>
         <translation>%1, ligne %2 : ce n’est pas du texte dans le codage du fichier, rien n’est annulé</translation>
     </message>
+    <message>
+        <source>The last line of %1 is cut short, as when its pass ends while writing it: it is read as far as it goes (an outcome cut short counts as none, and its object is looked up).</source>
+        <translation>La dernière ligne de %1 est coupée, comme lorsque sa passe s’arrête en l’écrivant : elle est lue jusqu’où elle va (un résultat coupé compte pour aucun, et son objet est recherché).</translation>
+    </message>
 </context>
 </TS>
