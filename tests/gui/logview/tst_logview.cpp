@@ -176,6 +176,15 @@ void CaretToLine(LogViewWidget& view, int lineNumber, int index = 0)
     view.setTextCursor(cursor);
 }
 
+// The pointer moved over the viewport as the window system reports a move. QTest::mouseMove
+// on a widget moves the system's pointer instead (QCursor::setPos), and Wine 8.0 reports
+// no move for a pointer its own SetCursorPos moved: the widget would never see it there.
+void MovePointer(LogViewWidget& view, QPoint inViewport)
+{
+    QWidget* window = view.window();
+    QTest::mouseMove(window->windowHandle(), view.viewport()->mapTo(window, inViewport));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -971,8 +980,8 @@ void TestLogView::linkOpensWebAndMailOnly()
     view->append(u"title "_s + piece + u" end"_s);
     // The piece is drawn as a link either way.
     QVERIFY(IsUrlPiece(piece));
-    QTest::mouseMove(view->viewport(), CharacterCentre(*view, 0, 1));
-    QTest::mouseMove(view->viewport(), CharacterCentre(*view, 0, 8));
+    MovePointer(*view, CharacterCentre(*view, 0, 1));
+    MovePointer(*view, CharacterCentre(*view, 0, 8));
     QCOMPARE(int(view->viewport()->cursor().shape()), shape);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, CharacterCentre(*view, 0, 8));
     QCOMPARE(handler.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
@@ -997,7 +1006,7 @@ void TestLogView::pointerShape()
     const auto view = shownView();
     view->clear();
     view->append(line);
-    QTest::mouseMove(view->viewport(), CharacterCentre(*view, 0, index));
+    MovePointer(*view, CharacterCentre(*view, 0, index));
     QCOMPARE(int(view->viewport()->cursor().shape()), shape);
 }
 
