@@ -336,40 +336,61 @@ void TestJournalDomain::undoRefusesWhatNoPassDid()
 void TestJournalDomain::stoppedPass_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("consoleEvent"); // Windows' own, instead of a signal: break, close
+    QTest::addColumn<int>("exitCode"); // -1: the system ends the process, with a status of its own
     QTest::addColumn<QString>("name");
-    QTest::newRow("SIGINT") << int(SIGINT) << 130 << u"SIGINT"_s;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << 143 << u"SIGTERM"_s;
+    QTest::newRow("SIGINT") << int(SIGINT) << QString() << 130 << u"SIGINT"_s;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << QString() << 143 << u"SIGTERM"_s;
+    // Windows counts Ctrl+Break and a closed console as Ctrl+C; the console's owner ends
+    // the process once the handler of a closed console returns.
+    QTest::newRow("Ctrl+Break") << 0 << u"break"_s << 130 << u"SIGINT"_s;
+    QTest::newRow("console closed") << 0 << u"close"_s << -1 << u"SIGINT"_s;
 }
 
 void TestJournalDomain::stoppedPass()
 {
     QFETCH(int, signal);
+    QFETCH(QString, consoleEvent);
     QFETCH(int, exitCode);
     QFETCH(QString, name);
+    // The program that sends a console event to the Windows lumeran-cli under Wine
+    // (tests/windows/wine-console-event, given by run-domain-suites.sh).
+    const QString sendEvent = qEnvironmentVariable("LUMERAN_TEST_CONSOLE_EVENT");
+    if (!consoleEvent.isEmpty() && sendEvent.isEmpty())
+        QSKIP("a console event needs the Windows lumeran-cli (tests/windows/run-domain-suites.sh)");
     const QStringList before = search();
-    const QString journal = dir_.filePath(name + u".journal"_s);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u'+', u'-').replace(u' ', u'-');
+    const QString journal = dir_.filePath(tag + u".journal"_s);
     QProcess cli;
     QByteArray output = StartPass(cli, journal, u"S %USER_ID%"_s, before, 5);
-    ::kill(pid_t(cli.processId()), signal);
+    if (consoleEvent.isEmpty())
+        ::kill(pid_t(cli.processId()), signal);
+    else
+        QCOMPARE(QProcess::execute(sendEvent, {consoleEvent}), 0);
     QVERIFY(cli.waitForFinished(60000));
     output += cli.readAllStandardOutput();
     const QString errors = QString::fromUtf8(cli.readAllStandardError());
-    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(cli.exitCode(), exitCode);
+    if (exitCode >= 0) {
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.exitCode(), exitCode);
+    }
 
+    // Every rename sent is in the journal with its outcome, and only those were made.
+    const QString written = ReadText(journal);
+    const int sent = int(written.count(u"[MOVING]"_s));
+    QCOMPARE(written.count(u"[OK]"_s), sent);
+    QVERIFY(sent < before.size());
+    QCOMPARE(Changed(before, search()), sent);
     // The rename in flight completed and was written; nothing after it was sent.
     const QStringList lines = QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
     const QStringList moving = Matching(lines, u"[MOVING]"_s);
+    QCOMPARE(moving.size(), sent);
     QCOMPARE(Matching(lines, u"[OK]"_s).size(), moving.size());
     QVERIFY(lines.last().startsWith(u"[OK]"_s));
-    QVERIFY(moving.size() < before.size());
     QVERIFY2(errors.contains(u"stopped by %1: %2 record lines not attempted"_s.arg(name).arg(before.size() - moving.size())),
              qPrintable(errors));
-    QCOMPARE(ReadText(journal).count(u"[OK]"_s), moving.size());
-    QCOMPARE(Changed(before, search()), int(moving.size()));
 
-    QCOMPARE(RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(name + u"-undo.journal"_s), journal}).exitCode, 0);
+    QCOMPARE(RunCli({u"undo"_s, u"--journal"_s, dir_.filePath(tag + u"-undo.journal"_s), journal}).exitCode, 0);
     QCOMPARE(Names(search()), Names(before));
 }
 
@@ -408,7 +429,7 @@ void TestJournalDomain::signalWhileARenameIsOnTheWire()
     const QStringList atStart = search();
 
     QProcess cli;
-    cli.start(QStringLiteral(LUMERAN_CLI_PATH), arguments);
+    cli.start(CliProgram(QStringLiteral(LUMERAN_CLI_PATH)), arguments);
     cli.write(before.join(u'\n').toUtf8());
     cli.closeWriteChannel();
     QByteArray output;

@@ -9,6 +9,8 @@ root=$(cd "$here/../.." && pwd)
 linux=$1 windows=$2
 export LUMERAN_QT_PREFIX=$3
 export LUMERAN_TEST_CLI="$here/wine-cli" LUMERAN_WINE_CLI_EXE="$windows/cli/lumeran-cli-testbind.exe"
+export LUMERAN_TEST_CONSOLE_EVENT="$here/wine-console-event"
+export LUMERAN_WINE_CONSOLE_EVENT_EXE="$windows/tests/windows/console-event.exe"
 source "$here/wine-env.sh"
 ensure_locales
 end_wine_server domain
@@ -25,9 +27,12 @@ run() { # <suite> <users> <case>...
 }
 run tst_cli_domain 200 helpAndVersion searchListsOneRecordLinePerUser renamePassAndASecondPass \
     commaInTheFormula ordinaryUserIsRefused namesBeyondTheBasicPlaneAreUnchangedOnASecondPass \
-    controllerGoesAwayDuringAPass:stopped helpSaysWhatTheSystemDoes recordFileEncodings \
+    controllerGoesAwayDuringAPass:stopped controllerGoesAwayDuringAPass:frozen \
+    "controllerGoesAwayDuringAPass:dropping packets" helpSaysWhatTheSystemDoes recordFileEncodings \
     "searchOverTls:plain LDAP on the TLS port is named as such"
-# Ctrl+C (SIGINT) only: Windows has no SIGTERM, Wine ends the program on it.
+# Windows has no SIGTERM (Wine ends the program on it): Ctrl+C (SIGINT, which Wine gives as
+# Ctrl+C), Ctrl+Break and a closed console (wine-console-event) instead.
 run tst_journal_domain 200 killedPassIsUndoneFromItsJournal nameChangedSinceThePass stoppedPass:SIGINT \
-    journalPathBeyond260Characters
+    stoppedPass:Ctrl+Break "stoppedPass:console closed" "signalWhileARenameIsOnTheWire:rename, SIGINT" \
+    "signalWhileARenameIsOnTheWire:undo, SIGINT" journalPathBeyond260Characters
 exit $status
