@@ -1,10 +1,10 @@
 // Sends a console event to the one running process of a program, as Windows' console
 // does: a thread of that process started at CtrlRoutine with the event, where the
-// process's handlers run. Wine 8.0's GenerateConsoleCtrlEvent sends Ctrl+C only
-// (CTRL_BREAK_EVENT is "not implemented"), and closing its console window sends no
-// CTRL_CLOSE_EVENT to a process whose output is a pipe; this reaches the same handlers.
-//   console-event.exe break|close|probe <program.exe>
-// "probe" reports what GenerateConsoleCtrlEvent does with Ctrl+Break here, and sends nothing.
+// process's handlers run. Wine 8.0 reaches those handlers with Ctrl+C only (its SIGINT):
+// its server refuses any other event, so GenerateConsoleCtrlEvent fails on
+// CTRL_BREAK_EVENT, and nothing in it ever sends CTRL_CLOSE_EVENT.
+//   console-event.exe break|close <program.exe>
+//   console-event.exe probe      what GenerateConsoleCtrlEvent does here with each event
 #include <windows.h>
 
 #include <tlhelp32.h>
