@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The directory suites with lumeran-cli.exe under Wine against the test domain: the
-# Linux suites' programs (search, rename, journal, undo, the controller that stops),
+# Linux suites' programs (search, rename, journal, undo, the controller that stops,
+# freezes or drops packets, Ctrl+C, Ctrl+Break and a closed console),
 # each case run with the Windows program in place of the Linux one.
 #   run-domain-suites.sh <Linux build dir> <Windows build dir> <Qt for Windows prefix>
 set -euo pipefail
