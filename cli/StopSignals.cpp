@@ -13,7 +13,13 @@ void Record(int signal)
 
 } // namespace
 
+struct StopSignals::Previous {
+    struct sigaction interrupt {};
+    struct sigaction terminate {};
+};
+
 StopSignals::StopSignals()
+    : previous_(std::make_unique<Previous>())
 {
     g_received = 0;
     struct sigaction action {};
@@ -22,14 +28,14 @@ StopSignals::StopSignals()
     // Interrupted system calls go on (the rename in flight is waited for); the handler
     // is used once, so a second signal ends the process.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, &previousInt_);
-    sigaction(SIGTERM, &action, &previousTerm_);
+    sigaction(SIGINT, &action, &previous_->interrupt);
+    sigaction(SIGTERM, &action, &previous_->terminate);
 }
 
 StopSignals::~StopSignals()
 {
-    sigaction(SIGINT, &previousInt_, nullptr);
-    sigaction(SIGTERM, &previousTerm_, nullptr);
+    sigaction(SIGINT, &previous_->interrupt, nullptr);
+    sigaction(SIGTERM, &previous_->terminate, nullptr);
 }
 
 int StopSignals::received() const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <csignal>
+#include <memory>
 
 namespace lumeran::cli {
 
@@ -19,10 +20,10 @@ public:
     int received() const;
 
 private:
-#ifndef _WIN32
-    struct sigaction previousInt_ {};
-    struct sigaction previousTerm_ {};
-#endif
+    // What the system had before, given back at the end (StopSignals.cpp,
+    // StopSignalsWindows.cpp).
+    struct Previous;
+    std::unique_ptr<Previous> previous_;
 };
 
 } // namespace lumeran::cli

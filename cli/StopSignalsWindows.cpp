@@ -36,6 +36,9 @@ BOOL WINAPI Record(DWORD event)
 
 } // namespace
 
+// The console's handlers are added to and taken from a list: nothing to keep.
+struct StopSignals::Previous {};
+
 StopSignals::StopSignals()
 {
     g_received = 0;
