@@ -3,6 +3,7 @@
 // the error box.
 #include "commands/Defaults.h"
 #include "commands/InterfaceLanguage.h"
+#include "commands/RenameCommand.h"
 #include "gui/ErrorBox.h"
 #include "gui/widgets/GlowButton.h"
 #include "gui/logview/LogViewWidget.h"
@@ -88,10 +89,7 @@ struct FakeWorld {
 
 QStringList Lines(const LogViewWidget* memo)
 {
-    QStringList lines;
-    for (int i = 0; i < memo->count(); ++i)
-        lines << memo->line(i);
-    return lines;
+    return LinesOf(*memo);
 }
 
 bool ShowActive(QWidget& window)

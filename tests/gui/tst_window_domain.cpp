@@ -4,6 +4,7 @@
 // separators found and renamed back from its line, and a controller that
 // freezes: the window comes back from a pass and a search within a bound.
 #include "commands/InterfaceLanguage.h"
+#include "commands/RenameCommand.h"
 #include "gui/widgets/GlowButton.h"
 #include "gui/logview/LogViewWidget.h"
 #include "gui/MainWindow.h"
@@ -25,10 +26,7 @@ namespace {
 
 QStringList Lines(const LogViewWidget* memo)
 {
-    QStringList lines;
-    for (int i = 0; i < memo->count(); ++i)
-        lines << memo->line(i);
-    return lines;
+    return LinesOf(*memo);
 }
 
 // Each DN closes a record line, in the given order.

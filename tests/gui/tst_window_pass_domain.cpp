@@ -3,6 +3,7 @@
 // pass at the click's formula over the click's lines leaves it; Escape and closing the
 // window stop the pass with every rename sent journaled, and undo restores the start.
 #include "commands/InterfaceLanguage.h"
+#include "commands/RenameCommand.h"
 #include "commands/JournalParser.h"
 #include "commands/RenameJournal.h"
 #include "gui/MainWindow.h"
@@ -38,10 +39,7 @@ namespace {
 
 QStringList Lines(const LogViewWidget* memo)
 {
-    QStringList lines;
-    for (int i = 0; i < memo->count(); ++i)
-        lines << memo->line(i);
-    return lines;
+    return LinesOf(*memo);
 }
 
 QStringList Sorted(QStringList list)
